@@ -1,0 +1,28 @@
+# Wraps CMake: `make` builds build/gauss-jordan, `make run` starts it on the
+# sample data, `make test` runs the whole suite.
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: all build run test bench test-windows clean
+
+all: build
+
+build:
+	@tools/install-deps base
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The texts are code page 949: on a UTF-8 terminal luit translates them.
+run: build
+	@cd examples && \
+	if [ -t 1 ] && locale charmap 2>/dev/null | grep -qi 'utf-\?8' && command -v luit >/dev/null 2>&1; then \
+		exec luit -encoding eucKR $(abspath $(BUILD))/gauss-jordan; \
+	else \
+		exec $(abspath $(BUILD))/gauss-jordan; \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-*

@@ -1,0 +1,25 @@
+// console.h - the answers typed at the size prompt.
+#ifndef GAUSS_JORDAN_CONSOLE_H
+#define GAUSS_JORDAN_CONSOLE_H
+
+#include "platform.h"
+
+enum AnswerKind {
+    answer_size,         // an integer from -1 to 2147483647, in size
+    answer_end,          // the console input has ended
+    answer_not_integer,  // no integer here; the word was dropped
+    answer_below_zero,   // an integer below -1
+    answer_too_large     // an integer above 2147483647
+};
+
+struct Answer {
+    AnswerKind kind;
+    int size;
+};
+
+// Reads one answer: blanks are skipped across lines, then an optional sign
+// and digits; the first character after the digits stays unread for the
+// next answer.
+Answer read_size_answer(ByteSource &console);
+
+#endif

@@ -1,0 +1,20 @@
+// engine.h - the inversion engine: Gauss-Jordan elimination with scaled
+// partial pivoting, and its trace of every exchange and elimination pass.
+#ifndef GAUSS_JORDAN_ENGINE_H
+#define GAUSS_JORDAN_ENGINE_H
+
+#include "matrix.h"
+
+// Reduces A to a diagonal and applies every row operation to B as well;
+// writes the "2. Forward" and "3. Backward" sections. s receives the scale
+// factors, one per row, and moves with the rows.
+void gauss_jordan(Matrix A, Matrix B, row_scale s, int n);
+
+// The pivot search for column i among rows i to n-1, and the exchange of
+// the chosen row into row i with its trace.
+void select_pivot(Matrix A, Matrix B, row_scale s, int n, int i);
+
+// Divides every row of A and B by that row's diagonal entry of A.
+void normalize_rows(Matrix A, Matrix B, int n);
+
+#endif

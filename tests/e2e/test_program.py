@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the built program run as a user runs it.
+
+Each test makes a folder of its own with its own matrix.txt, types the
+answers on standard input and compares the whole of standard output, byte
+for byte, with the expected report, and the exit status. Expected reports
+are UTF-8 in reports/ and are turned into code page 949 here (and into CR LF
+line ends for the Windows build).
+
+    test_program.py --program PATH [--emulator CMD] [--crlf] [unittest args]
+"""
+import argparse
+import os
+import pathlib
+import select
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+REPORTS = pathlib.Path(__file__).resolve().parent / "reports"
+EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+
+PROGRAM = []      # the command that starts the program
+CRLF = False      # the platform's line end is CR LF
+
+RULE = "-" * 71
+BANNER = ("----주의!!" + "-" * 61 + "\n\n"
+          "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n"
+          "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n"
+          "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n"
+          "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n"
+          "\n" + RULE + "\n\n")
+PROMPT = "행렬의 크기(n*n)를 입력해주세요: "
+FILE_ERROR = "파일을 열 수 없어서 프로그램을 종료합니다.\n"
+NOT_INTEGER = "행렬의 크기는 정수로 입력해주세요.\n"
+BELOW_ZERO = "행렬의 크기는 0 이상이어야 합니다.\n"
+TOO_LARGE = "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n"
+OUTPUT_ERROR = "출력을 쓸 수 없어서 프로그램을 종료합니다.\n"
+
+
+def encode(text):
+    """The bytes the program writes for a text."""
+    data = text.encode("cp949")
+    return data.replace(b"\n", b"\r\n") if CRLF else data
+
+
+def report(name):
+    return (REPORTS / name).read_text(encoding="utf-8")
+
+
+def run(answers, matrix=None, folder_setup=None, stdout=subprocess.PIPE):
+    """Runs the program in a fresh folder; returns (status, stdout, stderr)."""
+    with tempfile.TemporaryDirectory() as folder:
+        if matrix is not None:
+            pathlib.Path(folder, "matrix.txt").write_bytes(
+                matrix.encode() if isinstance(matrix, str) else matrix)
+        if folder_setup:
+            folder_setup(folder)
+        done = subprocess.run(PROGRAM, cwd=folder, input=answers.encode(),
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=120)
+        return done.returncode, done.stdout, done.stderr
+
+
+class Interactive:
+    """The program on pipes, read as it writes, answered at its prompts."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen(PROGRAM, cwd=folder, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.seen = b""
+
+    def read_until(self, ending, count=1, timeout=60):
+        """Reads until the output ends with `ending` for the count-th time."""
+        deadline = time.monotonic() + timeout
+        while not (self.seen.endswith(ending) and self.seen.count(ending) >= count):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([self.process.stdout], [], [], max(left, 0))
+            if not ready:
+                raise AssertionError("no prompt within %ds; output so far: %r"
+                                     % (timeout, self.seen[-200:]))
+            chunk = os.read(self.process.stdout.fileno(), 65536)
+            if not chunk:
+                raise AssertionError("output ended early: %r" % self.seen[-200:])
+            self.seen += chunk
+
+    def answer(self, text):
+        self.process.stdin.write(text.encode())
+        self.process.stdin.flush()
+
+    def finish(self):
+        self.process.stdin.close()
+        self.seen += self.process.stdout.read()
+        return self.process.wait(timeout=60)
+
+
+class Reports(unittest.TestCase):
+    """Whole reports, byte for byte."""
+
+    cases = [
+        # data file, answers, expected report
+        ("1 2\n3 4\n", "2\n-1\n", "example_2x2.txt"),
+        ("1 2\r\n3 4\r\n", "2\r\n-1\r\n", "example_2x2.txt"),
+        ("1 2\n3 4\n", "+2\n-01\n", "example_2x2.txt"),
+        ((EXAMPLES / "matrix.txt").read_text(), "3\n-1\n", "example_3x3.txt"),
+        ("4 7\n2 6\n", "2\n-1\n", "residual.txt"),
+        ("2 1\n1 1\n", "2\n-1\n", "exact_and_negative_zero.txt"),
+        ("3\n", "0\n1\n-1\n", "sizes_0_and_1.txt"),
+        ("1 2 3\n4 5 6\n7 8 10\n", "3 2 -1\n", "sizes_on_one_line.txt"),
+        ("1 2 3\n0 0 0\n4 5 6\n", "3\n-1\n", "singular.txt"),
+        ("20000 1\n1 -3000\n", "2\n-1\n", "wide_entries.txt"),
+    ]
+
+    def test_reports(self):
+        for matrix, answers, expected in self.cases:
+            with self.subTest(expected=expected, answers=answers, matrix=matrix):
+                status, out, _ = run(answers, matrix)
+                self.assertEqual(out.decode("cp949", "replace"),
+                                 encode(report(expected)).decode("cp949", "replace"))
+                self.assertEqual(out, encode(report(expected)))
+                self.assertEqual(status, 0)
+
+    def test_file_changed_between_sizes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            data = pathlib.Path(folder, "matrix.txt")
+            data.write_text("1 2\n3 4\n")
+            program = Interactive(folder)
+            program.answer("2\n")
+            program.read_until(encode(PROMPT), count=2)
+            data.write_text("4 7\n2 6\n")
+            program.answer("2\n-1\n")
+            status = program.finish()
+        self.assertEqual(program.seen, encode(report("changed_between_sizes.txt")))
+        self.assertEqual(status, 0)
+
+
+class Console(unittest.TestCase):
+    """The console's side: prompts, answers, what is delivered when."""
+
+    def test_minus_one_first_needs_no_data_file(self):
+        for answers in ("-1\n", "-01", "  \n\n -1 2 3"):
+            with self.subTest(answers=answers):
+                status, out, _ = run(answers)
+                self.assertEqual(out, encode(BANNER + PROMPT))
+                self.assertEqual(status, 0)
+
+    def test_prompt_arrives_over_a_pipe_before_the_answer(self):
+        with tempfile.TemporaryDirectory() as folder:
+            pathlib.Path(folder, "matrix.txt").write_text("1 2\n3 4\n")
+            program = Interactive(folder)
+            program.read_until(encode(BANNER + PROMPT))
+            program.answer("2\n")
+            program.read_until(encode(PROMPT), count=2)
+            self.assertEqual(program.seen, encode(report("example_2x2.txt")))
+            program.answer("-1\n")
+            self.assertEqual(program.finish(), 0)
+
+
+class Failures(unittest.TestCase):
+    """A data file that cannot be opened: the message last, status 101."""
+
+    def test_data_file_cannot_be_opened(self):
+        cases = [
+            ("missing", "2\n-1\n", None),
+            ("missing, size 0", "0\n", None),
+            ("folder", "2\n", lambda folder: os.mkdir(os.path.join(folder, "matrix.txt"))),
+        ]
+        for name, answers, setup in cases:
+            with self.subTest(name):
+                status, out, _ = run(answers, folder_setup=setup)
+                self.assertEqual(out, encode(BANNER + PROMPT + FILE_ERROR))
+                self.assertEqual(status, 101)
+
+    def test_message_after_an_earlier_report(self):
+        with tempfile.TemporaryDirectory() as folder:
+            data = pathlib.Path(folder, "matrix.txt")
+            data.write_text("1 2\n3 4\n")
+            program = Interactive(folder)
+            program.answer("2\n")
+            program.read_until(encode(PROMPT), count=2)
+            data.unlink()
+            program.answer("2\n")
+            status = program.finish()
+        self.assertEqual(program.seen, encode(report("example_2x2.txt") + FILE_ERROR))
+        self.assertEqual(status, 101)
+
+
+def main():
+    global PROGRAM, CRLF
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--crlf", action="store_true")
+    options, rest = parser.parse_known_args()
+    PROGRAM = shlex.split(options.emulator) + [os.path.abspath(options.program)]
+    CRLF = options.crlf
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
