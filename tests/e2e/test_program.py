@@ -14,6 +14,7 @@ import os
 import pathlib
 import select
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,7 @@ EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
 
 PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
+NATIVE = True     # the program runs directly, without emulator or sanitizer
 
 RULE = "-" * 71
 BANNER = ("----주의!!" + "-" * 61 + "\n\n"
@@ -51,7 +53,14 @@ def report(name):
     return (REPORTS / name).read_text(encoding="utf-8")
 
 
-def run(answers, matrix=None, folder_setup=None, stdout=subprocess.PIPE):
+def size_report(name):
+    """What one size adds to the output: a report file from its first prompt
+    to its last, both left out."""
+    text = report(name)
+    return text[text.index(PROMPT) + len(PROMPT):text.rindex(PROMPT)]
+
+
+def run(answers, matrix=None, folder_setup=None, stdout=subprocess.PIPE, memory_limit=None):
     """Runs the program in a fresh folder; returns (status, stdout, stderr)."""
     with tempfile.TemporaryDirectory() as folder:
         if matrix is not None:
@@ -59,8 +68,12 @@ def run(answers, matrix=None, folder_setup=None, stdout=subprocess.PIPE):
                 matrix.encode() if isinstance(matrix, str) else matrix)
         if folder_setup:
             folder_setup(folder)
+        def limit():
+            import resource
+            resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
         done = subprocess.run(PROGRAM, cwd=folder, input=answers.encode(),
-                              stdout=stdout, stderr=subprocess.PIPE, timeout=120)
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=120,
+                              preexec_fn=limit if memory_limit else None)
         return done.returncode, done.stdout, done.stderr
 
 
@@ -158,6 +171,89 @@ class Console(unittest.TestCase):
             self.assertEqual(program.finish(), 0)
 
 
+class Answers(unittest.TestCase):
+    """Answers that are not a usable size: a message, then the prompt again;
+    the next valid size still gets its whole report."""
+
+    def test_refused_answers(self):
+        two = size_report("example_2x2.txt")
+        cases = [
+            # answers, what comes between the first two prompts
+            ("abc 2\n-1\n", NOT_INTEGER),
+            ("- 2\n-1\n", NOT_INTEGER),
+            ("+x 2\n-1\n", NOT_INTEGER),
+            ("\xbf\xb9 2\n-1\n", NOT_INTEGER),
+            ("-2 2\n-1\n", BELOW_ZERO),
+            ("-100 2\n-1\n", BELOW_ZERO),
+            ("-99999999999999999999999 2\n-1\n", BELOW_ZERO),
+            ("99999999999 2\n-1\n", TOO_LARGE),
+            ("2147483648 2\n-1\n", TOO_LARGE),
+            ("1000000 2\n-1\n", TOO_LARGE),
+            ("2147483647 2\n-1\n", TOO_LARGE),
+        ]
+        for answers, message in cases:
+            with self.subTest(answers=answers):
+                status, out, _ = run(answers, "1 2\n3 4\n")
+                self.assertEqual(out, encode(BANNER + PROMPT + message + PROMPT + two + PROMPT))
+                self.assertEqual(status, 0)
+
+    def test_a_fraction_is_a_size_then_a_refused_answer(self):
+        status, out, _ = run("2.5\n-1\n", "1 2\n3 4\n")
+        self.assertEqual(out, encode(BANNER + PROMPT + size_report("example_2x2.txt")
+                                     + PROMPT + NOT_INTEGER + PROMPT))
+        self.assertEqual(status, 0)
+
+    def test_refused_size_does_not_open_the_data_file(self):
+        status, out, _ = run("-5 1000000 x -1\n")
+        self.assertEqual(out, encode(BANNER + PROMPT + BELOW_ZERO + PROMPT + TOO_LARGE
+                                     + PROMPT + NOT_INTEGER + PROMPT))
+        self.assertEqual(status, 0)
+
+    def test_console_input_ends_without_minus_one(self):
+        for answers in ("2\n", "2", "2\n\n  \t"):
+            with self.subTest(answers=answers):
+                status, out, _ = run(answers, "1 2\n3 4\n")
+                self.assertEqual(out, encode(report("example_2x2.txt") + "\n"))
+                self.assertEqual(status, 0)
+        status, out, _ = run("")
+        self.assertEqual(out, encode(BANNER + PROMPT + "\n"))
+        self.assertEqual(status, 0)
+
+    def test_allocation_that_fails_after_the_check(self):
+        if not NATIVE:
+            self.skipTest("memory limits need the program run directly")
+        # 3000 passes the check against physical memory, but three of its
+        # matrices do not fit under the limit.
+        status, out, _ = run("3000\n2\n-1\n", "1 2\n3 4\n", memory_limit=200 << 20)
+        self.assertEqual(out, encode(BANNER + PROMPT + TOO_LARGE + PROMPT
+                                     + size_report("example_2x2.txt") + PROMPT))
+        self.assertEqual(status, 0)
+
+
+class Output(unittest.TestCase):
+    """Output that cannot be written is a failure, not a success."""
+
+    def test_full_disk(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for answers in ("-1\n", "2\n-1\n", ""):
+            with self.subTest(answers=answers):
+                with open("/dev/full", "wb") as full:
+                    status, _, err = run(answers, "1 2\n3 4\n", stdout=full)
+                self.assertEqual(status, 1)
+                self.assertEqual(err, OUTPUT_ERROR.encode("cp949"))
+
+    def test_reader_gone_ends_the_usual_way(self):
+        if not NATIVE:
+            self.skipTest("signals need the program run directly")
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        with os.fdopen(write_end, "wb") as closed:
+            status, _, err = run("2\n-1\n", "1 2\n3 4\n", stdout=closed)
+        self.assertEqual(status, -signal.SIGPIPE)
+        self.assertEqual(err, b"")
+
+
 class Failures(unittest.TestCase):
     """A data file that cannot be opened: the message last, status 101."""
 
@@ -188,14 +284,17 @@ class Failures(unittest.TestCase):
 
 
 def main():
-    global PROGRAM, CRLF
+    global PROGRAM, CRLF, NATIVE
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the program is built with sanitizers: no memory limits")
     options, rest = parser.parse_known_args()
     PROGRAM = shlex.split(options.emulator) + [os.path.abspath(options.program)]
     CRLF = options.crlf
+    NATIVE = not options.emulator and not options.sanitized
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
