@@ -26,3 +26,12 @@ test: build
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Benchmarks: the number writer in ns per number, and the whole report
+# against the same program writing each number with snprintf.
+bench:
+	@tools/install-deps base bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD)/bench/bench_number
+	$(BUILD)/bench/bench_report $(abspath $(BUILD))/gauss-jordan $(abspath $(BUILD))/bench/gauss-jordan-printf

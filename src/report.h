@@ -81,10 +81,4 @@ void print_pair(Matrix left, Matrix right, int n);
 // Section 5: the product C x B, computed whole before it is written.
 void verify_inverse(Matrix C, Matrix B, int n);
 
-// The number fields: "%10.5f" of the pair printout and "%10.4f" of the
-// product, correctly rounded (exact halves to even), inf/-inf/nan/-nan for
-// the values that are not finite, right-aligned in 10 columns and never cut.
-constexpr std::size_t max_field_size = 330;  // "-" + 309 digits + "." + 5
-std::size_t format_field(double value, int decimals, char *out);
-
 #endif

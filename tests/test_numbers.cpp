@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "report.h"
+#include "number.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+// printf_number.cpp - the number fields written with snprintf, one call per
+// number: the measure the fast writer is compared with.
+#include "number.h"
+
+#include <cstdio>
+
+std::size_t format_field(double value, int decimals, char *out)
+{
+    return static_cast<std::size_t>(
+        std::snprintf(out, max_field_size, decimals == 5 ? "%10.5f" : "%10.4f", value));
+}
+
+std::size_t format_fields(const double *values, int count, int decimals, char *out)
+{
+    char *at = out;
+    for (int j = 0; j < count; ++j)
+        at += format_field(values[j], decimals, at);
+    return static_cast<std::size_t>(at - out);
+}

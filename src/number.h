@@ -1,0 +1,21 @@
+// number.h - the number fields of the report: "%10.5f" and "%10.4f", exact.
+#ifndef GAUSS_JORDAN_NUMBER_H
+#define GAUSS_JORDAN_NUMBER_H
+
+#include <cstddef>
+
+// The fields are correctly rounded from the exact binary value (an exact
+// half goes to the even neighbour), written as inf, -inf, nan and -nan when
+// not finite, right-aligned in 10 columns, and never cut: the largest double
+// takes 309 digits before the point.
+constexpr std::size_t max_field_size = 330;
+
+// Writes one field at out, which must have max_field_size bytes of room
+// (the writer may use all of them as scratch); returns the field's length.
+std::size_t format_field(double value, int decimals, char *out);
+
+// Writes count fields one after another; out must have room for
+// count * max_field_size bytes. Returns the length written.
+std::size_t format_fields(const double *values, int count, int decimals, char *out);
+
+#endif
