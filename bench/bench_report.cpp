@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -27,9 +28,8 @@ struct Volume {
     double bytes, numbers;
 };
 
-// Runs program in the folder with the answers "n -1"; returns the bytes
-// written (standard output goes through a pipe to /dev/null here only when
-// counting; timed runs write to /dev/null directly).
+// Runs the program in the data file's folder with the answers "n -1",
+// standard output to output_fd.
 void run_program(const std::string &program, int n, int output_fd)
 {
     std::string answers = std::to_string(n) + " -1\n";
@@ -44,8 +44,10 @@ void run_program(const std::string &program, int n, int output_fd)
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-        std::abort();
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+        std::perror(program.c_str());
+        std::exit(1);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);
     if (write(input[1], answers.data(), answers.size()) < 0)
@@ -59,7 +61,7 @@ Volume measure_volume(const std::string &program, int n)
 {
     std::FILE *file = std::tmpfile();
     run_program(program, n, fileno(file));
-    double bytes = static_cast<double>(std::ftell(file) >= 0 ? lseek(fileno(file), 0, SEEK_END) : 0);
+    double bytes = static_cast<double>(lseek(fileno(file), 0, SEEK_END));
     std::rewind(file);
     double numbers = 0;
     int c, previous = ' ';
@@ -115,7 +117,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FAST_PROGRAM PRINTF_PROGRAM [benchmark options]\n", argv[0]);
         return 2;
     }
-    std::string fast = argv[1], slow = argv[2];
+    // The programs run in the data file's folder: make their names absolute.
+    char fast_path[PATH_MAX], slow_path[PATH_MAX];
+    if (realpath(argv[1], fast_path) == nullptr || realpath(argv[2], slow_path) == nullptr) {
+        std::perror("bench_report");
+        return 2;
+    }
+    std::string fast = fast_path, slow = slow_path;
     write_data_file();
     for (int n : {50, 100, 150, 200}) {
         benchmark::RegisterBenchmark("report/fast", BM_report, "fast", fast)
