@@ -2,6 +2,7 @@
 # sample data, `make test` runs the whole suite.
 BUILD ?= build
 JOBS ?= 2
+CMAKE_ARGS ?=
 
 .PHONY: all build run test bench test-windows clean
 
@@ -9,7 +10,7 @@ all: build
 
 build:
 	@tools/install-deps base
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The texts are code page 949: on a UTF-8 terminal luit translates them.

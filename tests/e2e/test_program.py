@@ -27,6 +27,7 @@ EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
 PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
 NATIVE = True     # the program runs directly, without emulator or sanitizer
+VALGRIND = None   # valgrind's path, for the memcheck runs
 
 RULE = "-" * 71
 BANNER = ("----주의!!" + "-" * 61 + "\n\n"
@@ -283,18 +284,47 @@ class Failures(unittest.TestCase):
         self.assertEqual(status, 101)
 
 
+class Memcheck(unittest.TestCase):
+    """valgrind finds no error and no leak: every size releases what it made."""
+
+    def test_several_sizes(self):
+        if not VALGRIND:
+            self.skipTest("no valgrind given")
+        global PROGRAM
+        program = PROGRAM
+        PROGRAM = [VALGRIND, "--quiet", "--error-exitcode=99", "--leak-check=full",
+                   "--show-leak-kinds=all", "--errors-for-leak-kinds=all"] + program
+        try:
+            cases = [
+                ("1 2 3\n4 5 6\n7 8 10\n", "3 2 -1\n", report("sizes_on_one_line.txt")),
+                ("3\n", "0\n1\n-1\n", report("sizes_0_and_1.txt")),
+                ("1 2 3\n0 0 0\n4 5 6\n", "3\n-1\n", report("singular.txt")),
+                ("1 2\n3 4\n", "abc -5 99999999999 2\n", None),
+            ]
+            for matrix, answers, expected in cases:
+                with self.subTest(answers=answers):
+                    status, out, err = run(answers, matrix)
+                    self.assertEqual(status, 0, err.decode(errors="replace"))
+                    if expected is not None:
+                        self.assertEqual(out, encode(expected))
+        finally:
+            PROGRAM = program
+
+
 def main():
-    global PROGRAM, CRLF, NATIVE
+    global PROGRAM, CRLF, NATIVE, VALGRIND
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("--valgrind", help="run the Memcheck tests with this valgrind")
     parser.add_argument("--sanitized", action="store_true",
                         help="the program is built with sanitizers: no memory limits")
     options, rest = parser.parse_known_args()
     PROGRAM = shlex.split(options.emulator) + [os.path.abspath(options.program)]
     CRLF = options.crlf
     NATIVE = not options.emulator and not options.sanitized
+    VALGRIND = options.valgrind
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
