@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= 2
 CMAKE_ARGS ?=
+# The Windows tests run in a Wine of the build's own.
+WINEPREFIX ?= $(abspath build-win)/wine
 
 .PHONY: all build run test bench test-windows clean
 
@@ -24,6 +26,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows program, cross-built with MinGW-w64, its tests run under Wine.
+test-windows:
+	@tools/install-deps base windows
+	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build build-win -j $(JOBS)
+	WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || true
+	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -21,7 +21,7 @@ extern char **environ;
 namespace {
 
 std::string folder;                              // holds matrix.txt
-std::map<std::string, double> seconds_per_run;   // "fast/150" -> seconds
+std::map<std::string, double> seconds_per_run;   // "fast/150" -> the fastest run
 
 // The report's size for n: bytes and numbers, counted once from a run.
 struct Volume {
@@ -79,19 +79,21 @@ void BM_report(benchmark::State &state, std::string name, std::string program)
     int n = static_cast<int>(state.range(0));
     Volume volume = measure_volume(program, n);
     int null_fd = open("/dev/null", O_WRONLY);
-    double total = 0;
+    // The fastest run stands for the program: on a shared machine the
+    // others carry the noise of whatever else ran.
+    double fastest = 1e30;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         run_program(program, n, null_fd);
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
-        total += elapsed.count();
+        fastest = elapsed.count() < fastest ? elapsed.count() : fastest;
     }
     close(null_fd);
     double iterations = static_cast<double>(state.iterations());
     state.counters["MB/s"] = benchmark::Counter(volume.bytes * iterations / 1e6, benchmark::Counter::kIsRate);
     state.counters["numbers/s"] = benchmark::Counter(volume.numbers * iterations, benchmark::Counter::kIsRate);
-    seconds_per_run[name + "/" + std::to_string(n)] = total / iterations;
+    seconds_per_run[name + "/" + std::to_string(n)] = fastest;
 }
 
 void write_data_file()
@@ -129,7 +131,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("report/fast", BM_report, "fast", fast)
             ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("report/snprintf", BM_report, "snprintf", slow)
-            ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n >= 150 ? 2 : 5);
+            ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n >= 150 ? 3 : 5);
     }
     argc -= 2;
     argv += 2;
@@ -137,7 +139,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%-6s %12s %12s %10s\n", "n", "fast ms", "snprintf ms", "ratio");
+    std::printf("\nfastest runs\n%-6s %12s %12s %10s\n", "n", "fast ms", "snprintf ms", "ratio");
     for (int n : {50, 100, 150, 200}) {
         std::string key = "/" + std::to_string(n);
         double a = seconds_per_run["fast" + key], b = seconds_per_run["snprintf" + key];

@@ -38,9 +38,10 @@ constexpr WholeTable make_whole_table()
 
 constexpr WholeTable whole_table = make_whole_table();
 
-// "000" to "999" and "00" to "99": fraction digits.
+// ".000" to ".999" and "00" to "99": the point and the fraction digits,
+// so that a field is three stores of 4, 4 and 2 bytes.
 struct DigitTable {
-    char triples[1000 * 3];
+    char point_triples[1000 * 4];
     char pairs[100 * 2];
 };
 
@@ -48,9 +49,10 @@ constexpr DigitTable make_digit_table()
 {
     DigitTable table{};
     for (int v = 0; v < 1000; ++v) {
-        table.triples[3 * v] = static_cast<char>('0' + v / 100);
-        table.triples[3 * v + 1] = static_cast<char>('0' + v / 10 % 10);
-        table.triples[3 * v + 2] = static_cast<char>('0' + v % 10);
+        table.point_triples[4 * v] = '.';
+        table.point_triples[4 * v + 1] = static_cast<char>('0' + v / 100);
+        table.point_triples[4 * v + 2] = static_cast<char>('0' + v / 10 % 10);
+        table.point_triples[4 * v + 3] = static_cast<char>('0' + v % 10);
     }
     for (int v = 0; v < 100; ++v) {
         table.pairs[2 * v] = static_cast<char>('0' + v / 10);
@@ -153,8 +155,7 @@ std::size_t format_five(double value, char *out)
         std::uint32_t fraction = units % 100000;
         if (whole < (negative ? 1000u : 10000u)) {
             std::memcpy(out, whole_table.text[negative ? 1 : 0] + 4 * whole, 4);
-            out[4] = '.';
-            std::memcpy(out + 5, digits.triples + 3 * (fraction / 100), 3);
+            std::memcpy(out + 4, digits.point_triples + 4 * (fraction / 100), 4);
             std::memcpy(out + 8, digits.pairs + 2 * (fraction % 100), 2);
             return field_width;
         }

@@ -1,6 +1,7 @@
 // The number fields against exact expected text and against glibc's printf.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +28,19 @@ std::string field(double value, int decimals)
     return std::string(buffer, size);
 }
 
+// The reference: glibc's printf; elsewhere (the C runtime of Windows
+// spells NaNs without their sign) std::to_chars, which rounds the same.
 std::string printf_field(double value, int decimals)
 {
     char buffer[400];
+#ifdef __GLIBC__
     int size = std::snprintf(buffer, sizeof buffer, decimals == 5 ? "%10.5f" : "%10.4f", value);
     return std::string(buffer, static_cast<std::size_t>(size));
+#else
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
+#endif
 }
 
 struct Case {

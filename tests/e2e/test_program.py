@@ -28,6 +28,7 @@ PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
 NATIVE = True     # the program runs directly, without emulator or sanitizer
 VALGRIND = None   # valgrind's path, for the memcheck runs
+ENVIRONMENT = dict(os.environ, WINEDEBUG="-all")   # Wine's own notes off stderr
 
 RULE = "-" * 71
 BANNER = ("----주의!!" + "-" * 61 + "\n\n"
@@ -73,7 +74,7 @@ def run(answers, matrix=None, folder_setup=None, stdout=subprocess.PIPE, memory_
             import resource
             resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
         done = subprocess.run(PROGRAM, cwd=folder, input=answers.encode(),
-                              stdout=stdout, stderr=subprocess.PIPE, timeout=120,
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=120, env=ENVIRONMENT,
                               preexec_fn=limit if memory_limit else None)
         return done.returncode, done.stdout, done.stderr
 
@@ -82,7 +83,7 @@ class Interactive:
     """The program on pipes, read as it writes, answered at its prompts."""
 
     def __init__(self, folder):
-        self.process = subprocess.Popen(PROGRAM, cwd=folder, stdin=subprocess.PIPE,
+        self.process = subprocess.Popen(PROGRAM, cwd=folder, stdin=subprocess.PIPE, env=ENVIRONMENT,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.seen = b""
 
@@ -242,7 +243,7 @@ class Output(unittest.TestCase):
                 with open("/dev/full", "wb") as full:
                     status, _, err = run(answers, "1 2\n3 4\n", stdout=full)
                 self.assertEqual(status, 1)
-                self.assertEqual(err, OUTPUT_ERROR.encode("cp949"))
+                self.assertEqual(err, encode(OUTPUT_ERROR))
 
     def test_reader_gone_ends_the_usual_way(self):
         if not NATIVE:
