@@ -59,13 +59,13 @@ int open_data_file(const char *name)
 
 void close_data_file(int fd) { _close(fd); }
 
-// Standard output stays in text mode, so the C runtime turns each line feed
-// into CR LF, on the console and in a redirected file alike.
-bool write_standard_output(const char *bytes, std::size_t size)
+// Standard output and error stay in text mode, so the C runtime turns each
+// line feed into CR LF, on the console and in a redirected file alike.
+static bool write_all(int fd, const char *bytes, std::size_t size)
 {
     while (size > 0) {
         unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-        int written = _write(1, bytes, chunk);
+        int written = _write(fd, bytes, chunk);
         if (written <= 0)
             return false;
         bytes += written;
@@ -75,11 +75,6 @@ bool write_standard_output(const char *bytes, std::size_t size)
 }
 
 bool standard_output_is_terminal() { return _isatty(1) != 0; }
-
-void write_standard_error(const char *bytes, std::size_t size)
-{
-    _write(2, bytes, static_cast<unsigned>(size));
-}
 
 std::uint64_t physical_memory()
 {
@@ -120,10 +115,10 @@ int open_data_file(const char *name)
 
 void close_data_file(int fd) { close(fd); }
 
-bool write_standard_output(const char *bytes, std::size_t size)
+static bool write_all(int fd, const char *bytes, std::size_t size)
 {
     while (size > 0) {
-        ssize_t written = write(1, bytes, size);
+        ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -136,19 +131,6 @@ bool write_standard_output(const char *bytes, std::size_t size)
 
 bool standard_output_is_terminal() { return isatty(1) != 0; }
 
-void write_standard_error(const char *bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = write(2, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 std::uint64_t physical_memory()
 {
     long pages = sysconf(_SC_PHYS_PAGES);
@@ -159,6 +141,16 @@ std::uint64_t physical_memory()
 }
 
 #endif
+
+bool write_standard_output(const char *bytes, std::size_t size)
+{
+    return write_all(1, bytes, size);
+}
+
+void write_standard_error(const char *bytes, std::size_t size)
+{
+    write_all(2, bytes, size);
+}
 
 // A read error ends the stream like the end of the file does: the numbers
 // not read keep their zeros.

@@ -1,8 +1,7 @@
-// report.cpp - the output stream, the number fields, the pair printout and
-// the verification product.
+// report.cpp - the output stream, the pair printout and the verification
+// product.
 #include "report.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +28,7 @@ void start_output()
     out.started = true;
 }
 
-// Room for the longest number field before it is written in place.
+// Room for size bytes at the end of the buffer, to be written in place.
 char *reserve(std::size_t size)
 {
     if (sizeof out.buffer - out.used < size)
@@ -39,6 +38,8 @@ char *reserve(std::size_t size)
 
 } // namespace
 
+// A report that cannot be written must not end as a success: the message
+// goes to standard error and the program ends at once.
 void flush_output()
 {
     if (out.used != 0 && !write_standard_output(out.buffer, out.used)) {
@@ -54,22 +55,13 @@ void end_program(int status)
     std::exit(status);
 }
 
+// Every text is a short constant, far below the buffer's size.
 void put_text(std::string_view text)
 {
     if (!out.started)
         start_output();
-    if (sizeof out.buffer - out.used < text.size()) {
+    if (sizeof out.buffer - out.used < text.size())
         flush_output();
-        if (text.size() > sizeof out.buffer) {
-            if (!write_standard_output(text.data(), text.size())) {
-                out.used = 0;
-                write_standard_error(text::output_error.data(),
-                                     text::output_error.size());
-                std::_Exit(1);
-            }
-            return;
-        }
-    }
     std::memcpy(out.buffer + out.used, text.data(), text.size());
     out.used += text.size();
     if (out.flush_lines && text.find('\n') != std::string_view::npos)
@@ -114,6 +106,8 @@ void print_pair(Matrix left, Matrix right, int n)
 
 void verify_inverse(Matrix C, Matrix B, int n)
 {
+    // Memory can run out here too, after the sizes check: the message of a
+    // size too large, and the driver goes on with the next prompt.
     Matrix P = new_matrix(n);
     if (P == nullptr) {
         put_text(text::size_too_large);

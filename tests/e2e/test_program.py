@@ -111,6 +111,21 @@ class Interactive:
         return self.process.wait(timeout=60)
 
 
+def change_between_sizes(change, answers):
+    """Size 2 on the rows (1, 2), (3, 4); then, at the next prompt, change(data
+    file) and the answers. Returns (status, everything written)."""
+    with tempfile.TemporaryDirectory() as folder:
+        data = pathlib.Path(folder, "matrix.txt")
+        data.write_text("1 2\n3 4\n")
+        program = Interactive(folder)
+        program.answer("2\n")
+        program.read_until(encode(PROMPT), count=2)
+        change(data)
+        program.answer(answers)
+        status = program.finish()
+    return status, program.seen
+
+
 class Reports(unittest.TestCase):
     """Whole reports, byte for byte."""
 
@@ -132,22 +147,15 @@ class Reports(unittest.TestCase):
         for matrix, answers, expected in self.cases:
             with self.subTest(expected=expected, answers=answers, matrix=matrix):
                 status, out, _ = run(answers, matrix)
+                # As text first, for a readable difference; then the bytes.
                 self.assertEqual(out.decode("cp949", "replace"),
                                  encode(report(expected)).decode("cp949", "replace"))
                 self.assertEqual(out, encode(report(expected)))
                 self.assertEqual(status, 0)
 
     def test_file_changed_between_sizes(self):
-        with tempfile.TemporaryDirectory() as folder:
-            data = pathlib.Path(folder, "matrix.txt")
-            data.write_text("1 2\n3 4\n")
-            program = Interactive(folder)
-            program.answer("2\n")
-            program.read_until(encode(PROMPT), count=2)
-            data.write_text("4 7\n2 6\n")
-            program.answer("2\n-1\n")
-            status = program.finish()
-        self.assertEqual(program.seen, encode(report("changed_between_sizes.txt")))
+        status, out = change_between_sizes(lambda data: data.write_text("4 7\n2 6\n"), "2\n-1\n")
+        self.assertEqual(out, encode(report("changed_between_sizes.txt")))
         self.assertEqual(status, 0)
 
 
@@ -272,16 +280,8 @@ class Failures(unittest.TestCase):
                 self.assertEqual(status, 101)
 
     def test_message_after_an_earlier_report(self):
-        with tempfile.TemporaryDirectory() as folder:
-            data = pathlib.Path(folder, "matrix.txt")
-            data.write_text("1 2\n3 4\n")
-            program = Interactive(folder)
-            program.answer("2\n")
-            program.read_until(encode(PROMPT), count=2)
-            data.unlink()
-            program.answer("2\n")
-            status = program.finish()
-        self.assertEqual(program.seen, encode(report("example_2x2.txt") + FILE_ERROR))
+        status, out = change_between_sizes(lambda data: data.unlink(), "2\n")
+        self.assertEqual(out, encode(report("example_2x2.txt") + FILE_ERROR))
         self.assertEqual(status, 101)
 
 
