@@ -32,8 +32,14 @@ test-windows:
 	@tools/install-deps base windows
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build build-win -j $(JOBS)
+	@# One wine server for the whole run: one that exits between two tests
+	@# makes the next start fail at random.
+	mkdir -p $(WINEPREFIX)
+	WINEPREFIX=$(WINEPREFIX) wineserver -k 2>/dev/null || true
+	WINEPREFIX=$(WINEPREFIX) wineserver -p
 	WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || true
-	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS); \
+	status=$$?; WINEPREFIX=$(WINEPREFIX) wineserver -k; exit $$status
 
 clean:
 	rm -rf $(BUILD) build-*
