@@ -143,16 +143,21 @@ std::size_t format_five(double value, char *out)
     if (biased < 1023 + 14) {   // below 16384: under 2^31 units
         // One double product is within 2^-23 of the exact one here, so it
         // rounds the same way unless it lies that close to a half; only
-        // then is the exact product needed.
-        double scaled = std::fabs(value) * 100000.0;
-        auto units = static_cast<std::uint32_t>(scaled);
-        double rest = scaled - units;
-        if (std::fabs(rest - 0.5) > 0x1p-20)
-            units += rest > 0.5 ? 1 : 0;
-        else
+        // then is the exact product needed. The rounding is one addition
+        // and a truncation; the test for a near half runs beside it.
+        double magnitude = std::fabs(value);
+        double halfway = magnitude * 100000.0 + 0.5;
+        auto units = static_cast<std::uint32_t>(halfway);
+        auto whole = static_cast<std::uint32_t>(magnitude);
+        if (std::fabs(halfway - units - 0.5) > 0.5 - 0x1p-19)
             units = static_cast<std::uint32_t>(scaled_units(bits, 5));
-        std::uint32_t whole = units / 100000;
-        std::uint32_t fraction = units % 100000;
+        // The whole part comes from the value itself, not from a division;
+        // rounding may carry into it.
+        std::uint32_t fraction = units - whole * 100000;
+        if (fraction >= 100000) {
+            ++whole;
+            fraction -= 100000;
+        }
         if (whole < (negative ? 1000u : 10000u)) {
             std::memcpy(out, whole_table.text[negative ? 1 : 0] + 4 * whole, 4);
             std::memcpy(out + 4, digits.point_triples + 4 * (fraction / 100), 4);
