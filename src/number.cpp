@@ -141,10 +141,11 @@ std::size_t format_five(double value, char *out)
     if (rounds_to_zero(biased, 5))
         return format_zero(negative, 5, out);
     if (biased < 1023 + 14) {   // below 16384: under 2^31 units
-        // One double product is within 2^-23 of the exact one here, so it
-        // rounds the same way unless it lies that close to a half; only
-        // then is the exact product needed. The rounding is one addition
-        // and a truncation; the test for a near half runs beside it.
+        // Here value * 10^5 + 1/2 in doubles, two roundings, is within 2^-22
+        // of the exact sum, so its truncation is the correctly rounded
+        // integer unless the sum lies within 2^-19 of an integer (the value
+        // near a half); only then is the exact product needed. The test for
+        // that runs beside the digits, off their path.
         double magnitude = std::fabs(value);
         double halfway = magnitude * 100000.0 + 0.5;
         auto units = static_cast<std::uint32_t>(halfway);
