@@ -1,5 +1,5 @@
-// report.h - the console report: output stream, texts, number fields, the
-// pair printout and the verification product.
+// report.h - the console report: the output stream, the texts, the pair
+// printout and the verification product (number fields: number.h).
 #ifndef GAUSS_JORDAN_REPORT_H
 #define GAUSS_JORDAN_REPORT_H
 
