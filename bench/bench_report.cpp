@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     write_data_file();
     for (int n : {50, 100, 150, 200}) {
         benchmark::RegisterBenchmark("report/fast", BM_report, "fast", fast)
-            ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
         benchmark::RegisterBenchmark("report/snprintf", BM_report, "snprintf", slow)
             ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n >= 150 ? 3 : 5);
     }
