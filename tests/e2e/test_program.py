@@ -192,7 +192,7 @@ class Answers(unittest.TestCase):
             ("abc 2\n-1\n", NOT_INTEGER),
             ("- 2\n-1\n", NOT_INTEGER),
             ("+x 2\n-1\n", NOT_INTEGER),
-            ("\xbf\xb9 2\n-1\n", NOT_INTEGER),
+            ("\xbf\xb9 2\n-1\n", NOT_INTEGER),       # bytes from 0x80 up
             ("-2 2\n-1\n", BELOW_ZERO),
             ("-100 2\n-1\n", BELOW_ZERO),
             ("-99999999999999999999999 2\n-1\n", BELOW_ZERO),
