@@ -17,6 +17,7 @@ build:
 
 # The texts are code page 949: on a UTF-8 terminal luit translates them.
 run: build
+	@if command -v luit >/dev/null 2>&1; then tools/install-deps luit || true; fi
 	@cd examples && \
 	if [ -t 1 ] && locale charmap 2>/dev/null | grep -qi 'utf-\?8' && command -v luit >/dev/null 2>&1; then \
 		exec luit -encoding eucKR $(abspath $(BUILD))/gauss-jordan; \
