@@ -49,7 +49,6 @@ clean:
 # against the same program writing each number with snprintf.
 bench:
 	@tools/install-deps base bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS)
+	$(MAKE) build CMAKE_ARGS="$(CMAKE_ARGS) -DGAUSS_JORDAN_BENCH=ON"
 	$(BUILD)/bench/bench_number
 	$(BUILD)/bench/bench_report $(abspath $(BUILD))/gauss-jordan $(abspath $(BUILD))/bench/gauss-jordan-printf

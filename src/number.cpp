@@ -76,21 +76,20 @@ std::uint64_t shifted_product(std::uint64_t m, std::uint64_t scale, int shift)
     return (low >> shift) | (high << (64 - shift));
 }
 
-// The magnitude times 10^d rounded to an integer, from the exact binary
-// value: the value is m * 2^-q, so the integer is m * 10^d / 2^q, rounded to
-// nearest with an exact half going to the even neighbour. For a biased
-// exponent from 1005 to 1062 (magnitudes from 2^-18 to 2^40).
-std::uint64_t scaled_units(std::uint64_t bits, int decimals)
+// The magnitude times 10^5 rounded to an integer, from the exact binary
+// value: the value is m * 2^-q, so the integer is m * 10^5 / 2^q, rounded to
+// nearest with an exact half going to the even neighbour. For magnitudes
+// from 2^-18 to 2^14 (biased exponents 1005 to 1036).
+std::uint64_t scaled_units(std::uint64_t bits)
 {
-    const std::uint64_t scale = decimals == 5 ? 100000 : 10000;
     std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
-    int q = 1075 - static_cast<int>((bits >> 52) & 0x7FF);   // from 13 to 70
-    std::uint64_t halves = shifted_product(m, scale, q - 1);
+    int q = 1075 - static_cast<int>((bits >> 52) & 0x7FF);   // from 39 to 70
+    std::uint64_t halves = shifted_product(m, 100000, q - 1);
     std::uint64_t units = halves >> 1;
-    // Exactly half when the bits below the half are all zero: m * 10^d has
-    // as many trailing zeros as m, plus d (10^d = 5^d * 2^d). Branch-free,
+    // Exactly half when the bits below the half are all zero: m * 10^5 has
+    // as many trailing zeros as m, plus 5 (10^5 = 5^5 * 2^5). Branch-free,
     // as the half bit is a coin toss.
-    int below = q - 1 - decimals;   // 7 or more
+    int below = q - 1 - 5;   // 33 or more
     std::uint64_t below_mask = below < 53 ? (std::uint64_t(1) << below) - 1 : ~std::uint64_t(0);
     std::uint64_t exact_half = (m & below_mask) == 0 ? 1 : 0;
     return units + ((halves & 1) & ((exact_half ^ 1) | (units & 1)));
@@ -151,7 +150,7 @@ std::size_t format_five(double value, char *out)
         auto units = static_cast<std::uint32_t>(halfway);
         auto whole = static_cast<std::uint32_t>(magnitude);
         if (std::fabs(halfway - units - 0.5) > 0.5 - 0x1p-19)
-            units = static_cast<std::uint32_t>(scaled_units(bits, 5));
+            units = static_cast<std::uint32_t>(scaled_units(bits));
         // The whole part comes from the value itself, not from a division;
         // rounding may carry into it.
         std::uint32_t fraction = units - whole * 100000;

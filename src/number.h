@@ -10,8 +10,8 @@
 // takes 309 digits before the point.
 constexpr std::size_t max_field_size = 330;
 
-// Writes one field at out, which must have max_field_size bytes of room
-// (the writer may use all of them as scratch); returns the field's length.
+// Writes one field at out, which must have room for max_field_size bytes;
+// returns the field's length.
 std::size_t format_field(double value, int decimals, char *out);
 
 // Writes count fields one after another; out must have room for

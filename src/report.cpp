@@ -60,9 +60,7 @@ void put_text(std::string_view text)
 {
     if (!out.started)
         start_output();
-    if (sizeof out.buffer - out.used < text.size())
-        flush_output();
-    std::memcpy(out.buffer + out.used, text.data(), text.size());
+    std::memcpy(reserve(text.size()), text.data(), text.size());
     out.used += text.size();
     if (out.flush_lines && text.find('\n') != std::string_view::npos)
         flush_output();
