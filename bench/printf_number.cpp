@@ -2,10 +2,13 @@
 // number: the measure the fast writer is compared with.
 #include "number.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::size_t format_field(double value, int decimals, char *out)
 {
+    if (std::isnan(value))   // the report's NaN has no sign
+        return static_cast<std::size_t>(std::snprintf(out, max_field_size, "%10s", "nan"));
     return static_cast<std::size_t>(
         std::snprintf(out, max_field_size, decimals == 5 ? "%10.5f" : "%10.4f", value));
 }

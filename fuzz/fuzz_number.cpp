@@ -1,5 +1,6 @@
 // fuzz_number.cpp - eight bytes are a double; both of its fields must equal
-// what snprintf writes.
+// what snprintf writes, but for a NaN, which is "nan" whatever its sign.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int decimals : {5, 4}) {
         char mine[max_field_size], theirs[400];
         std::size_t length = format_field(value, decimals, mine);
-        int expected = std::snprintf(theirs, sizeof theirs, decimals == 5 ? "%10.5f" : "%10.4f", value);
+        int expected = std::isnan(value)
+                           ? std::snprintf(theirs, sizeof theirs, "%10s", "nan")
+                           : std::snprintf(theirs, sizeof theirs, decimals == 5 ? "%10.5f" : "%10.4f", value);
         if (length != static_cast<std::size_t>(expected) || std::memcmp(mine, theirs, length) != 0) {
             std::fprintf(stderr, "%a with %d decimals: [%.*s] != [%s]\n", value, decimals,
                          static_cast<int>(length), mine, theirs);

@@ -105,9 +105,13 @@ std::size_t place(const char *text, std::size_t size, char *out)
 }
 
 // Every value the short forms do not take: std::to_chars rounds the exact
-// binary value like glibc's printf does.
+// binary value like glibc's printf does. A NaN is written without its sign
+// bit, which carries no meaning and which processors set differently: x86
+// gives 0/0 the sign bit, ARM does not.
 std::size_t format_long(double value, int decimals, char *out)
 {
+    if (std::isnan(value))
+        return place("nan", 3, out);
     char text[max_field_size];
     auto result = std::to_chars(text, text + sizeof text, value,
                                 std::chars_format::fixed, decimals);

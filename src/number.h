@@ -5,9 +5,9 @@
 #include <cstddef>
 
 // The fields are correctly rounded from the exact binary value (an exact
-// half goes to the even neighbour), written as inf, -inf, nan and -nan when
-// not finite, right-aligned in 10 columns, and never cut: the largest double
-// takes 309 digits before the point.
+// half goes to the even neighbour), written as inf and -inf when infinite and
+// as nan for every NaN whatever its sign bit, right-aligned in 10 columns, and
+// never cut: the largest double takes 309 digits before the point.
 constexpr std::size_t max_field_size = 330;
 
 // Writes one field at out, which must have room for max_field_size bytes;

@@ -28,10 +28,12 @@ std::string field(double value, int decimals)
     return std::string(buffer, size);
 }
 
-// The reference: glibc's printf; elsewhere (the C runtime of Windows
-// spells NaNs without their sign) std::to_chars, which rounds the same.
+// The reference: glibc's printf; elsewhere std::to_chars, which rounds the
+// same. A NaN has its own text, with no sign.
 std::string printf_field(double value, int decimals)
 {
+    if (std::isnan(value))
+        return "       nan";
     char buffer[400];
 #ifdef __GLIBC__
     int size = std::snprintf(buffer, sizeof buffer, decimals == 5 ? "%10.5f" : "%10.4f", value);
@@ -81,8 +83,11 @@ const Case cases[] = {
     {inf, "       inf", "       inf"},
     {-inf, "      -inf", "      -inf"},
     {from_bits(0x7FF8000000000000), "       nan", "       nan"},
-    {from_bits(0xFFF8000000000000), "      -nan", "      -nan"},
+    // Every NaN alike: x86 gives 0/0 the sign bit, ARM does not.
+    {from_bits(0xFFF8000000000000), "       nan", "       nan"},
     {from_bits(0x7FF0000000000001), "       nan", "       nan"},   // signalling
+    {from_bits(0xFFFFFFFFFFFFFFFF), "       nan", "       nan"},
+    {std::sqrt(-1.0), "       nan", "       nan"},
 };
 
 TEST(NumberField, TableOfValues)
