@@ -8,9 +8,17 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "report.h"
+
+// Extended-precision evaluation (the x87 unit of 32-bit x86) rounds each
+// result twice, first to 64 bits and then to 53, and prints other digits
+// than every other processor.
+static_assert(FLT_EVAL_METHOD == 0,
+              "doubles must be computed in double precision: build 32-bit x86 "
+              "with -msse2 -mfpmath=sse (the project's CMakeLists.txt adds them)");
 
 namespace {
 
