@@ -6,7 +6,7 @@ CMAKE_ARGS ?=
 # The Windows tests run in a Wine of the build's own.
 WINEPREFIX ?= $(abspath build-win)/wine
 
-.PHONY: all build run test bench test-windows clean
+.PHONY: all build run test bench test-windows test-cross clean
 
 all: build
 
@@ -41,6 +41,27 @@ test-windows:
 	WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || true
 	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS); \
 	status=$$?; WINEPREFIX=$(WINEPREFIX) wineserver -k; exit $$status
+
+# The program and its tests cross-built for 64-bit ARM and 32-bit x86, run
+# under qemu-user; then a 32-bit build configured with no toolchain file, and
+# every build's reports held against the native ones on generated data files.
+CROSS_TARGETS = aarch64 i686
+test-cross:
+	@tools/install-deps base cross
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
+	@set -e; for target in $(CROSS_TARGETS); do \
+		echo "=== $$target-linux-gnu"; \
+		cmake -S . -B build-$$target -DCMAKE_TOOLCHAIN_FILE=cmake/$$target-linux-gnu.cmake \
+			-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS); \
+		cmake --build build-$$target -j $(JOBS); \
+		ctest --test-dir build-$$target --output-on-failure -j $(JOBS); \
+	done
+	CXX=i686-linux-gnu-g++ cmake -S . -B build-i686-plain -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_EXE_LINKER_FLAGS=-static -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-i686-plain -j $(JOBS)
+	python3 tests/e2e/agree.py $(BUILD)/gauss-jordan "qemu-aarch64 build-aarch64/gauss-jordan" \
+		"qemu-i386 build-i686/gauss-jordan" "qemu-i386 build-i686-plain/gauss-jordan"
 
 clean:
 	rm -rf $(BUILD) build-*

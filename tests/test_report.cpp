@@ -14,6 +14,15 @@
 
 namespace {
 
+bool have_cp949()
+{
+    iconv_t convert = iconv_open("UTF-8", "CP949");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(convert);
+    return true;
+}
+
 // The text decoded from code page 949 by the C library, as UTF-8.
 std::string decode_cp949(std::string_view bytes)
 {
@@ -33,6 +42,10 @@ std::string decode_cp949(std::string_view bytes)
 
 TEST(Texts, DecodeToTheKoreanTexts)
 {
+    // A static C library run under an emulator finds no converters; the
+    // end-to-end tests still check every text there.
+    if (!have_cp949())
+        GTEST_SKIP() << "the C library has no CP949 converter here";
     struct Text {
         std::string_view bytes;
         const char *utf8;
