@@ -6,6 +6,7 @@
 #include "console.h"
 #include "engine.h"
 #include "matrix.h"
+#include "output.h"
 #include "report.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "output.h"
 #include "report.h"
 
 // Extended-precision evaluation (the x87 unit of 32-bit x86) rounds each

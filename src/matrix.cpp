@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "report.h"
+#include "output.h"
 
 Matrix new_matrix(int n)
 {

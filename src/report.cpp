@@ -1,72 +1,9 @@
-// report.cpp - the output stream, the pair printout and the verification
+// report.cpp - section headers, the pair printout and the verification
 // product.
 #include "report.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "number.h"
-#include "platform.h"
-
-// --- the output stream --------------------------------------------------
-
-namespace {
-
-// The program's one piece of mutable state: the bytes not yet delivered.
-struct Output {
-    char buffer[1 << 20];   // large: a write costs a system call
-    std::size_t used;
-    bool flush_lines;   // a terminal sees every line as soon as it ends
-    bool started;
-};
-
-Output out;
-
-void start_output()
-{
-    out.flush_lines = standard_output_is_terminal();
-    out.started = true;
-}
-
-// Room for size bytes at the end of the buffer, to be written in place.
-char *reserve(std::size_t size)
-{
-    if (sizeof out.buffer - out.used < size)
-        flush_output();
-    return out.buffer + out.used;
-}
-
-} // namespace
-
-// A report that cannot be written must not end as a success: the message
-// goes to standard error and the program ends at once.
-void flush_output()
-{
-    if (out.used != 0 && !write_standard_output(out.buffer, out.used)) {
-        write_standard_error(text::output_error.data(), text::output_error.size());
-        std::_Exit(1);
-    }
-    out.used = 0;
-}
-
-void end_program(int status)
-{
-    flush_output();
-    std::exit(status);
-}
-
-// Every text is a short constant, far below the buffer's size.
-void put_text(std::string_view text)
-{
-    if (!out.started)
-        start_output();
-    std::memcpy(reserve(text.size()), text.data(), text.size());
-    out.used += text.size();
-    if (out.flush_lines && text.find('\n') != std::string_view::npos)
-        flush_output();
-}
-
-// --- the printouts ------------------------------------------------------
+#include "output.h"
 
 namespace {
 
@@ -74,11 +11,11 @@ namespace {
 // time as surely fit.
 void put_row(const double *row, int n, int decimals)
 {
-    const int batch = static_cast<int>(sizeof out.buffer / max_field_size);
+    const int batch = static_cast<int>(output_buffer_size / max_field_size);
     for (int j = 0; j < n; j += batch) {
         int count = n - j < batch ? n - j : batch;
-        char *at = reserve(static_cast<std::size_t>(count) * max_field_size);
-        out.used += format_fields(row + j, count, decimals, at);
+        char *at = reserve_output(static_cast<std::size_t>(count) * max_field_size);
+        commit_output(format_fields(row + j, count, decimals, at));
     }
 }
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "report.h"
+#include "output.h"
 
 inline std::string capture_output(const std::function<void()> &run)
 {

@@ -7,6 +7,7 @@
 
 #include "capture.h"
 #include "matrix.h"
+#include "output.h"
 #include "report.h"
 
 #ifndef _WIN32
