@@ -66,10 +66,12 @@ test-cross:
 clean:
 	rm -rf $(BUILD) build-*
 
-# Benchmarks: the number writer in ns per number, and the whole report
-# against the same program writing each number with snprintf.
+# Benchmarks: the number writer in ns per number; the whole report against
+# the same program writing each number with snprintf, and its peak memory;
+# the fields that the pair printouts format and reuse.
 bench:
 	@tools/install-deps base bench
 	$(MAKE) build CMAKE_ARGS="$(CMAKE_ARGS) -DGAUSS_JORDAN_BENCH=ON"
 	$(BUILD)/bench/bench_number
 	$(BUILD)/bench/bench_report $(abspath $(BUILD))/gauss-jordan $(abspath $(BUILD))/bench/gauss-jordan-printf
+	$(BUILD)/bench/field_counts 150

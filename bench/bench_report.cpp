@@ -1,5 +1,6 @@
 // bench_report.cpp - the whole program for sizes 50 to 200, standard output
-// to /dev/null, against the same program writing each number with snprintf.
+// to /dev/null, against the same program writing each number with snprintf;
+// then the peak memory at size 300.
 //
 //   bench_report FAST_PROGRAM PRINTF_PROGRAM [benchmark options]
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ namespace {
 
 std::string folder;                              // holds matrix.txt
 std::map<std::string, double> seconds_per_run;   // "fast/150" -> the fastest run
+std::map<std::string, long> runs;                // "fast/150" -> how many runs
 
 // The report's size for n: bytes and numbers, counted once from a run.
 struct Volume {
@@ -29,8 +32,8 @@ struct Volume {
 };
 
 // Runs the program in the data file's folder with the answers "n -1",
-// standard output to output_fd.
-void run_program(const std::string &program, int n, int output_fd)
+// standard output to output_fd; returns its peak memory in KiB.
+long run_program(const std::string &program, int n, int output_fd)
 {
     std::string answers = std::to_string(n) + " -1\n";
     int input[2];
@@ -54,7 +57,9 @@ void run_program(const std::string &program, int n, int output_fd)
         std::abort();
     close(input[1]);
     int status;
-    waitpid(pid, &status, 0);
+    struct rusage usage;
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
 }
 
 Volume measure_volume(const std::string &program, int n)
@@ -94,6 +99,7 @@ void BM_report(benchmark::State &state, std::string name, std::string program)
     state.counters["MB/s"] = benchmark::Counter(volume.bytes * iterations / 1e6, benchmark::Counter::kIsRate);
     state.counters["numbers/s"] = benchmark::Counter(volume.numbers * iterations, benchmark::Counter::kIsRate);
     seconds_per_run[name + "/" + std::to_string(n)] = fastest;
+    runs[name + "/" + std::to_string(n)] = static_cast<long>(state.iterations());
 }
 
 void write_data_file()
@@ -103,8 +109,8 @@ void write_data_file()
     std::FILE *file = std::fopen((folder + "/matrix.txt").c_str(), "w");
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> entry(-10.0, 10.0);
-    for (int i = 0; i < 200; ++i) {
-        for (int j = 0; j < 200; ++j)
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 300; ++j)
             std::fprintf(file, "%.6f ", entry(random));
         std::fputc('\n', file);
     }
@@ -139,16 +145,20 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nfastest runs\n%-6s %12s %12s %10s\n", "n", "fast ms", "snprintf ms", "ratio");
+    std::printf("\nfastest runs\n%-6s %18s %18s %10s\n", "n", "fast ms (runs)", "snprintf ms (runs)", "ratio");
     for (int n : {50, 100, 150, 200}) {
         std::string key = "/" + std::to_string(n);
         double a = seconds_per_run["fast" + key], b = seconds_per_run["snprintf" + key];
         if (a > 0 && b > 0)
-            std::printf("%-6d %12.1f %12.1f %9.1fx\n", n, a * 1e3, b * 1e3, b / a);
+            std::printf("%-6d %12.1f (%3ld) %12.1f (%3ld) %9.1fx\n", n, a * 1e3, runs["fast" + key],
+                        b * 1e3, runs["snprintf" + key], b / a);
     }
     double f100 = seconds_per_run["fast/100"], f200 = seconds_per_run["fast/200"];
     if (f100 > 0)
         std::printf("time(200) / time(100) = %.2f (cubic: 8)\n", f200 / f100);
+    int null_fd = open("/dev/null", O_WRONLY);
+    std::printf("peak memory at n = 300: %.1f MiB\n", static_cast<double>(run_program(fast, 300, null_fd)) / 1024);
+    close(null_fd);
     std::remove((folder + "/matrix.txt").c_str());
     rmdir(folder.c_str());
     return 0;

@@ -20,3 +20,11 @@ std::size_t format_fields(const double *values, int count, int decimals, char *o
         at += format_field(values[j], decimals, at);
     return static_cast<std::size_t>(at - out);
 }
+
+// The reference formats every number, so it ignores the memory of places.
+std::size_t format_changed_fields(const double *values, double *, char *, int count, char *out,
+                                  std::uint64_t &formatted)
+{
+    formatted += static_cast<std::uint64_t>(count > 0 ? count : 0);
+    return format_fields(values, count, 5, out);
+}

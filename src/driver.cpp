@@ -65,12 +65,16 @@ void run_iteration(int n)
         set_identity(B, n);
         copy_matrix(A, C, n);
 
+        open_pair_memory(n);
         section_header(text::section_rule, text::original);
         print_pair(A, B, n);
         gauss_jordan(A, B, s, n);
         normalize_rows(A, B, n);
         section_header(text::section_rule, text::result);
         print_pair(A, B, n);
+        // Freed before the product is made: the memory must not be what
+        // keeps a size from fitting.
+        close_pair_memory();
         verify_inverse(C, B, n);
     } else {
         put_text(text::size_too_large);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int field_width = 10;
-
 // "   0" to "9999" (and "  -0" to "-999"): the whole part of a pair entry
 // that fits the field, with its blanks and sign, four characters a value.
 struct WholeTable {
@@ -201,4 +199,25 @@ std::size_t format_fields(const double *values, int count, int decimals, char *o
         for (int j = 0; j < count; ++j)
             at += format_four(values[j], at);
     return static_cast<std::size_t>(at - out);
+}
+
+// Bits, not ==: -0.0 prints otherwise than +0.0, and a NaN equals nothing.
+// A side changes as a whole or not at all, nearly always (an elimination
+// pass rewrites its rows, every other row keeps its bits): a field-by-field
+// merge costs more in branches than it saves in formatting.
+std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
+                                  int count, char *out, std::uint64_t &formatted)
+{
+    std::size_t size = static_cast<std::size_t>(count > 0 ? count : 0);
+    if (std::memcmp(values, saved, size * sizeof(double)) == 0) {
+        std::memcpy(out, saved_text, size * field_width);
+        return size * field_width;
+    }
+    std::size_t length = format_fields(values, count, 5, out);
+    if (length == size * field_width) {   // wider fields leave the older pair
+        std::memcpy(saved_text, out, length);
+        std::memcpy(saved, values, size * sizeof(double));
+    }
+    formatted += size;
+    return length;
 }

@@ -3,11 +3,13 @@
 #define GAUSS_JORDAN_NUMBER_H
 
 #include <cstddef>
+#include <cstdint>
 
 // The fields are correctly rounded from the exact binary value (an exact
 // half goes to the even neighbour), written as inf and -inf when infinite and
 // as nan for every NaN whatever its sign bit, right-aligned in 10 columns, and
 // never cut: the largest double takes 309 digits before the point.
+constexpr std::size_t field_width = 10;
 constexpr std::size_t max_field_size = 330;
 
 // Writes one field at out, which must have room for max_field_size bytes;
@@ -17,5 +19,14 @@ std::size_t format_field(double value, int decimals, char *out);
 // Writes count fields one after another; out must have room for
 // count * max_field_size bytes. Returns the length written.
 std::size_t format_fields(const double *values, int count, int decimals, char *out);
+
+// The pair entries of one row through a memory of them: saved holds the
+// values last written in this place and saved_text their fields of ten
+// columns. Values bit for bit the saved ones take the saved text; others are
+// formatted, and saved with their text when every field takes ten columns.
+// out must have room for count * max_field_size bytes. Returns the length
+// written and adds the fields formatted to formatted.
+std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
+                                  int count, char *out, std::uint64_t &formatted);
 
 #endif

@@ -10,7 +10,7 @@ namespace {
 
 // The program's one piece of mutable state: the bytes not yet delivered.
 struct Output {
-    char buffer[output_buffer_size];   // large: a write costs a system call
+    char buffer[output_buffer_size];
     std::size_t used;
     bool flush_lines;   // a terminal sees every line as soon as it ends
     bool started;

@@ -68,7 +68,11 @@ inline constexpr std::string_view verification_note =
 // every line end when standard output is a terminal, before every read of
 // the console and at the end. A failed write ends the program with status 1
 // and a message on standard error.
-constexpr std::size_t output_buffer_size = 1 << 20;
+//
+// 256 KiB: writes are few (a report of size 150 is 200 MB in some 800
+// writes), and the buffer stays in the cache beside the matrices and the
+// memory of the pair printout, which a larger one measurably does not.
+constexpr std::size_t output_buffer_size = 1 << 18;
 
 void put_text(std::string_view text);       // any length
 void flush_output();                        // before every read of the console

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "capture.h"
+#include "engine.h"
 #include "matrix.h"
+#include "number.h"
 #include "output.h"
 #include "report.h"
 
@@ -118,6 +124,173 @@ TEST(PairPrintout, Layout)
     EXPECT_EQ(capture_output([&] { print_pair(A, B, -3); }), "\xC7\xE0\xB7\xC4\n");
     free_matrix(A);
     free_matrix(B);
+}
+
+// --- the memory of the pair printout ---------------------------------------
+
+double from_bits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The rows of a pair printout of 2 x 2 matrices, title left out.
+std::string rows_of(const std::string &printout)
+{
+    return printout.substr(text::pair_title.size());
+}
+
+// One entry changed between two printouts: the second printout, through
+// the memory, must show the new value, however close its bits lie.
+TEST(PairMemory, AChangedEntryIsPrintedAnew)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double before, after;
+        const char *row;   // row 0 of the second printout
+    };
+    const Case cases[] = {
+        {0.0, -0.0, "   1.00000  -0.00000     |        1.00000   0.00000\n"},
+        {-0.0, 0.0, "   1.00000   0.00000     |        1.00000   0.00000\n"},
+        {1.0, std::nextafter(1.0, 2.0), "   1.00000   1.00000     |        1.00000   0.00000\n"},
+        {nan, 1.0, "   1.00000   1.00000     |        1.00000   0.00000\n"},
+        {1.0, nan, "   1.00000       nan     |        1.00000   0.00000\n"},
+        {from_bits(0xFFF8000000000000), 0.0, "   1.00000   0.00000     |        1.00000   0.00000\n"},
+        {12345.678, 2.0, "   1.00000   2.00000     |        1.00000   0.00000\n"},   // a wide field first
+        {2.0, 12345.678, "   1.0000012345.67800     |        1.00000   0.00000\n"},
+    };
+    for (const Case &c : cases) {
+        Matrix A = make(2, {1, c.before, 3, 4});
+        Matrix B = make(2, {1, 0, 0, 1});
+        open_pair_memory(2);
+        std::string first = capture_output([&] { print_pair(A, B, 2); });
+        A[0][1] = c.after;
+        std::string second = capture_output([&] { print_pair(A, B, 2); });
+        PairCounts counts = pair_counts();
+        close_pair_memory();
+        EXPECT_EQ(rows_of(second), std::string(c.row) +
+                  "   3.00000   4.00000     |        0.00000   1.00000\n") << c.row;
+        // Row 0's left side formatted again; row 1 and the right sides reused.
+        EXPECT_EQ(counts.formatted, 8u + 2u) << c.row;
+        EXPECT_EQ(counts.reused, 6u) << c.row;
+        free_matrix(A);
+        free_matrix(B);
+    }
+}
+
+TEST(PairMemory, BelongsToOneSize)
+{
+    Matrix A = make(2, {1, 2, 3, 4});
+    Matrix B = make(2, {1, 0, 0, 1});
+    const std::string rows = "   1.00000   2.00000     |        1.00000   0.00000\n"
+                             "   3.00000   4.00000     |        0.00000   1.00000\n";
+    open_pair_memory(2);
+    EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
+    EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
+    EXPECT_EQ(pair_counts().formatted, 8u);
+    EXPECT_EQ(pair_counts().reused, 8u);
+    // Another size's printout goes around the memory.
+    EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 1); })),
+              "   1.00000     |        1.00000\n");
+    EXPECT_EQ(pair_counts().formatted + pair_counts().reused, 16u);
+    close_pair_memory();
+    // Nothing carries over to the next size, even of the same n.
+    open_pair_memory(2);
+    EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
+    EXPECT_EQ(pair_counts().formatted, 8u);
+    EXPECT_EQ(pair_counts().reused, 0u);
+    close_pair_memory();
+    EXPECT_EQ(pair_counts().formatted + pair_counts().reused, 0u);
+    free_matrix(A);
+    free_matrix(B);
+}
+
+// The whole trace of the elimination is the same with the memory as
+// without: exchanges, residuals of either sign, zero pivots (NaNs and
+// infinities), fields wider than ten columns.
+TEST(PairMemory, TheTraceIsTheSameWithoutIt)
+{
+    const std::vector<std::vector<double>> loaded = {
+        {1, 2, 3, 4},
+        {2, 1, 1, 4, 3, 3, 8, 7, 9},
+        {1, 2, 3, 0, 0, 0, 4, 5, 6},
+        {0, 0, 1, 0, 1, 0, 1, 0, 0},
+        {20000, 1, 0.5, 1, -3000, 2, 7, 1e-300, 1e300},
+        {-2, 1, 1, 1},
+        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 18},
+    };
+    for (const std::vector<double> &entries : loaded) {
+        int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(entries.size()))));
+        std::string traces[2];
+        for (int remembered = 0; remembered < 2; ++remembered) {
+            Matrix A = new_matrix(n), B = new_matrix(n);
+            row_scale s = new_vector(n);
+            for (int k = 0; k < n * n; ++k)
+                A[k / n][k % n] = entries[static_cast<std::size_t>(k)];
+            set_identity(B, n);
+            if (remembered != 0)
+                open_pair_memory(n);
+            traces[remembered] = capture_output([&] {
+                print_pair(A, B, n);
+                gauss_jordan(A, B, s, n);
+                normalize_rows(A, B, n);
+                print_pair(A, B, n);
+            });
+            if (remembered != 0) {
+                EXPECT_GT(pair_counts().reused, 0u);
+            }
+            close_pair_memory();
+            free_vector(s);
+            free_matrix(A);
+            free_matrix(B);
+        }
+        EXPECT_EQ(traces[1], traces[0]) << "size " << n;
+    }
+}
+
+// Rows longer than the output buffer: the widest fields, with the memory
+// (sizes up to the buffer's reach) and without it (larger ones).
+TEST(PairMemory, RowsLongerThanTheBuffer)
+{
+    const double largest = std::numeric_limits<double>::max();
+    for (int n : {700, 800}) {
+        Matrix A = new_matrix(n), B = new_matrix(n);
+        for (int j = 0; j < n; ++j) {
+            A[0][j] = largest;
+            B[0][j] = -largest;
+        }
+        std::string row0, zero_side;
+        char field[max_field_size];
+        for (int j = 0; j < n; ++j)
+            row0.append(field, format_field(largest, 5, field));
+        row0 += text::pair_separator;
+        for (int j = 0; j < n; ++j)
+            row0.append(field, format_field(-largest, 5, field));
+        for (int j = 0; j < n; ++j)
+            zero_side.append(field, format_field(0.0, 5, field));
+        ASSERT_GT(row0.size(), output_buffer_size);
+        std::string expected = std::string(text::pair_title) + row0 + "\n";
+        for (int i = 1; i < n; ++i)
+            expected += zero_side + std::string(text::pair_separator) + zero_side + "\n";
+
+        open_pair_memory(n);
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(capture_output([&] { print_pair(A, B, n); }), expected) << "size " << n;
+        EXPECT_EQ(pair_counts().reused, n <= 700 ? 4u * (n - 1u) * n : 0u) << "size " << n;
+        close_pair_memory();
+        free_matrix(A);
+        free_matrix(B);
+    }
+}
+
+TEST(OutputStream, TextsLongerThanTheBuffer)
+{
+    std::string text;
+    for (std::size_t k = 0; text.size() < 3 * output_buffer_size + 17; ++k)
+        text += static_cast<char>('a' + k % 23);
+    EXPECT_EQ(capture_output([&] { put_text(text); }), text);
+    EXPECT_EQ(capture_output([&] { put_text("x"); put_text(text); put_text("y"); }), "x" + text + "y");
 }
 
 const std::string verification_header =
