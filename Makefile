@@ -1,22 +1,35 @@
-# Wraps CMake: `make` builds build/gauss-jordan, `make run` starts it on the
-# sample data, `make test` runs the whole suite.
+# Wraps CMake: `make` builds build/gauss-jordan and its tests, `make run`
+# builds the program alone and starts it on the sample data, `make test` runs
+# the whole suite, `make package` and `make package-windows` make the
+# packages.
 BUILD ?= build
+# CMake's own makefiles, run from here, would name every folder they enter.
+MAKEFLAGS += --no-print-directory
 JOBS ?= 2
 CMAKE_ARGS ?=
 # The Windows tests run in a Wine of the build's own.
 WINEPREFIX ?= $(abspath build-win)/wine
 
-.PHONY: all build run test bench test-windows test-cross clean
+.PHONY: all build program run test bench test-windows test-cross package package-windows clean
 
 all: build
 
 build:
-	@tools/install-deps base
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	@tools/install-deps test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program alone, which needs only CMake and a C++ compiler. A build
+# folder made here leaves the tests out until `make` or `make test` asks for
+# them; one that exists is used as it is.
+program:
+	@tools/install-deps run
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) --log-level=WARNING \
+		-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	@cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
+
 # The texts are code page 949: on a UTF-8 terminal luit translates them.
-run: build
+run: program
 	@if command -v luit >/dev/null 2>&1; then tools/install-deps luit || true; fi
 	@cd examples && \
 	if [ -t 1 ] && locale charmap 2>/dev/null | grep -qi 'utf-\?8' && command -v luit >/dev/null 2>&1; then \
@@ -26,12 +39,13 @@ run: build
 	fi
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The Windows program, cross-built with MinGW-w64, its tests run under Wine.
 test-windows:
-	@tools/install-deps base windows
-	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	@tools/install-deps windows
+	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
 	cmake --build build-win -j $(JOBS)
 	@# One wine server for the whole run: one that exits between two tests
 	@# makes the next start fail at random.
@@ -39,7 +53,7 @@ test-windows:
 	WINEPREFIX=$(WINEPREFIX) wineserver -k 2>/dev/null || true
 	WINEPREFIX=$(WINEPREFIX) wineserver -p
 	WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || true
-	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS); \
+	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure --no-tests=error -j $(JOBS); \
 	status=$$?; WINEPREFIX=$(WINEPREFIX) wineserver -k; exit $$status
 
 # The program and its tests cross-built for 64-bit ARM and 32-bit x86, run
@@ -47,21 +61,36 @@ test-windows:
 # every build's reports held against the native ones on generated data files.
 CROSS_TARGETS = aarch64 i686
 test-cross:
-	@tools/install-deps base cross
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
+	@tools/install-deps cross
+	@$(MAKE) --no-print-directory program
 	@set -e; for target in $(CROSS_TARGETS); do \
 		echo "=== $$target-linux-gnu"; \
 		cmake -S . -B build-$$target -DCMAKE_TOOLCHAIN_FILE=cmake/$$target-linux-gnu.cmake \
-			-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS); \
+			-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS); \
 		cmake --build build-$$target -j $(JOBS); \
-		ctest --test-dir build-$$target --output-on-failure -j $(JOBS); \
+		ctest --test-dir build-$$target --output-on-failure --no-tests=error -j $(JOBS); \
 	done
 	CXX=i686-linux-gnu-g++ cmake -S . -B build-i686-plain -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_EXE_LINKER_FLAGS=-static -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build build-i686-plain -j $(JOBS)
 	python3 tests/e2e/agree.py $(BUILD)/gauss-jordan "qemu-aarch64 build-aarch64/gauss-jordan" \
 		"qemu-i386 build-i686/gauss-jordan" "qemu-i386 build-i686-plain/gauss-jordan"
+
+# A .deb and a .tar.gz of the program and its documentation, from the
+# existing build; the .deb depends on the C and C++ runtimes it links.
+package: program
+	@tools/install-deps package
+	cd $(BUILD) && cpack
+
+# A .zip of gauss-jordan.exe, README.md and the sample matrix.txt side by
+# side, from the MinGW-w64 cross build.
+package-windows:
+	@tools/install-deps mingw
+	@[ -f build-win/CMakeCache.txt ] || cmake -S . -B build-win --log-level=WARNING \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-win -j $(JOBS) --target gauss-jordan
+	cd build-win && cpack
 
 clean:
 	rm -rf $(BUILD) build-*
@@ -70,7 +99,7 @@ clean:
 # the same program writing each number with snprintf, and its peak memory;
 # the fields that the pair printouts format and reuse.
 bench:
-	@tools/install-deps base bench
+	@tools/install-deps bench
 	$(MAKE) build CMAKE_ARGS="$(CMAKE_ARGS) -DGAUSS_JORDAN_BENCH=ON"
 	$(BUILD)/bench/bench_number
 	$(BUILD)/bench/bench_report $(abspath $(BUILD))/gauss-jordan $(abspath $(BUILD))/bench/gauss-jordan-printf
