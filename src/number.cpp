@@ -202,9 +202,10 @@ std::size_t format_fields(const double *values, int count, int decimals, char *o
 }
 
 // Bits, not ==: -0.0 prints otherwise than +0.0, and a NaN equals nothing.
-// A side changes as a whole or not at all, nearly always (an elimination
-// pass rewrites its rows, every other row keeps its bits): a field-by-field
-// merge costs more in branches than it saves in formatting.
+// A whole side at a time: a field-by-field merge, which would also spare the
+// unchanged fields of a changed row (those left of the pivot column in a
+// forward pass), formats a third fewer fields and still measures slower, its
+// branches costing more than the formatting it saves.
 std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
                                   int count, char *out, std::uint64_t &formatted)
 {

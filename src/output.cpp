@@ -8,7 +8,7 @@
 
 namespace {
 
-// The program's one piece of mutable state: the bytes not yet delivered.
+// The stream's state: the bytes not yet delivered.
 struct Output {
     char buffer[output_buffer_size];
     std::size_t used;
