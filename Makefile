@@ -10,6 +10,11 @@ CMAKE_ARGS ?=
 # The Windows tests run in a Wine of the build's own.
 WINEPREFIX ?= $(abspath build-win)/wine
 
+# Configures folder $(1) with the tests left out, unless it is configured
+# already; further arguments are CMake's.
+configure_once = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) --log-level=WARNING \
+	-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF $(2) $(CMAKE_ARGS)
+
 .PHONY: all build program run test bench test-windows test-cross package package-windows clean
 
 all: build
@@ -24,8 +29,7 @@ build:
 # them; one that exists is used as it is.
 program:
 	@tools/install-deps run
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) --log-level=WARNING \
-		-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	@$(call configure_once,$(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
 
 # The texts are code page 949: on a UTF-8 terminal luit translates them.
@@ -62,7 +66,7 @@ test-windows:
 CROSS_TARGETS = aarch64 i686
 test-cross:
 	@tools/install-deps cross
-	@$(MAKE) --no-print-directory program
+	@$(MAKE) program
 	@set -e; for target in $(CROSS_TARGETS); do \
 		echo "=== $$target-linux-gnu"; \
 		cmake -S . -B build-$$target -DCMAKE_TOOLCHAIN_FILE=cmake/$$target-linux-gnu.cmake \
@@ -86,9 +90,7 @@ package: program
 # side, from the MinGW-w64 cross build.
 package-windows:
 	@tools/install-deps mingw
-	@[ -f build-win/CMakeCache.txt ] || cmake -S . -B build-win --log-level=WARNING \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	@$(call configure_once,build-win,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
 	cmake --build build-win -j $(JOBS) --target gauss-jordan
 	cd build-win && cpack
 
