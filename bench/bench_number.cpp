@@ -36,7 +36,8 @@ void BM_number_writer(benchmark::State &state)
     const std::vector<double> &values = trace_values();
     std::vector<char> out(values.size() * max_field_size);
     for (auto _ : state) {
-        std::size_t size = format_fields(values.data(), static_cast<int>(values.size()), 5, out.data());
+        std::size_t size = format_fields(values.data(), static_cast<int>(values.size()),
+                                         FieldFormat::pair_entry, out.data());
         benchmark::DoNotOptimize(size);
         benchmark::ClobberMemory();
     }

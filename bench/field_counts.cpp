@@ -1,5 +1,5 @@
 // field_counts.cpp - how many fields of the pair printouts one size formats
-// and how many it takes from the printout's memory.
+// and how many it takes from the saved rows.
 //
 //   field_counts [N] [SEED]
 //
@@ -16,6 +16,7 @@
 #include "matrix.h"
 #include "output.h"
 #include "report.h"
+#include "support.h"
 
 int main(int argc, char **argv)
 {
@@ -35,13 +36,13 @@ int main(int argc, char **argv)
     int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, 1);
     // The pair printouts of one size, as the driver makes them.
-    open_pair_memory(n);
+    open_saved_rows(n);
     print_pair(A, B, n);
     gauss_jordan(A, B, s, n);
     normalize_rows(A, B, n);
     print_pair(A, B, n);
-    PairCounts counts = pair_counts();
-    close_pair_memory();
+    FieldCounts counts = field_counts();
+    close_saved_rows();
     flush_output();
     dup2(saved_stdout, 1);
 

@@ -5,26 +5,24 @@
 #include <cmath>
 #include <cstdio>
 
-std::size_t format_field(double value, int decimals, char *out)
+std::size_t format_field(double value, FieldFormat format, char *out)
 {
     if (std::isnan(value))   // the report's NaN has no sign
         return static_cast<std::size_t>(std::snprintf(out, max_field_size, "%10s", "nan"));
-    return static_cast<std::size_t>(
-        std::snprintf(out, max_field_size, decimals == 5 ? "%10.5f" : "%10.4f", value));
+    return static_cast<std::size_t>(std::snprintf(
+        out, max_field_size, format == FieldFormat::pair_entry ? "%10.5f" : "%10.4f", value));
 }
 
-std::size_t format_fields(const double *values, int count, int decimals, char *out)
+std::size_t format_fields(const double *values, int count, FieldFormat format, char *out)
 {
     char *at = out;
     for (int j = 0; j < count; ++j)
-        at += format_field(values[j], decimals, at);
+        at += format_field(values[j], format, at);
     return static_cast<std::size_t>(at - out);
 }
 
-// The reference formats every number, so it ignores the memory of places.
-std::size_t format_changed_fields(const double *values, double *, char *, int count, char *out,
-                                  std::uint64_t &formatted)
+// The reference formats every number, so it ignores the saved rows.
+std::size_t format_changed_fields(const double *values, double *, char *, int count, char *out)
 {
-    formatted += static_cast<std::uint64_t>(count > 0 ? count : 0);
-    return format_fields(values, count, 5, out);
+    return format_fields(values, count, FieldFormat::pair_entry, out);
 }

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     open_memory_source(console, data, size);
     for (std::size_t answers = 0;; ++answers) {
         Answer answer = read_size_answer(console);
-        if (answer.kind == answer_end)
+        if (answer.kind == AnswerKind::end)
             break;
-        if (answer.kind == answer_size && answer.size < -1)
+        if (answer.kind == AnswerKind::size && answer.size < -1)
             std::abort();
         if (answers > size)   // no answer without taking a byte
             std::abort();

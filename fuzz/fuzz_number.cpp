@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::memcpy(&value, data, sizeof value);
     for (int decimals : {5, 4}) {
         char mine[max_field_size], theirs[400];
-        std::size_t length = format_field(value, decimals, mine);
+        std::size_t length = format_field(
+            value, decimals == 5 ? FieldFormat::pair_entry : FieldFormat::product_entry, mine);
         int expected = std::isnan(value)
                            ? std::snprintf(theirs, sizeof theirs, "%10s", "nan")
                            : std::snprintf(theirs, sizeof theirs, decimals == 5 ? "%10.5f" : "%10.4f", value);

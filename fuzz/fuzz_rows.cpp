@@ -1,7 +1,7 @@
-// fuzz_rows.cpp - rows of pair entries through a memory of their places: the
-// first byte sets the row's length (1 to 8), the rest are the doubles of the
-// rows printed one after another in the same place. Every row must come out
-// as formatting it afresh writes it, whatever the memory held.
+// fuzz_rows.cpp - rows of pair entries through the saved row of their place:
+// the first byte sets the row's length (1 to 8), the rest are the doubles of
+// the rows printed one after another in the same place. Every row must come
+// out as formatting it afresh writes it, whatever the saved row held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,19 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     double saved[8] = {};
     char saved_text[8 * field_width];
     char zero[max_field_size];
-    format_field(0.0, 5, zero);
+    format_field(0.0, FieldFormat::pair_entry, zero);
     for (int j = 0; j < count; ++j)
         std::memcpy(saved_text + j * field_width, zero, field_width);
-    std::uint64_t formatted = 0;
     for (std::size_t at = 1; at + row_bytes <= size; at += row_bytes) {
         double row[8];
         std::memcpy(row, data + at, row_bytes);
-        char through_memory[8 * max_field_size], afresh[8 * max_field_size];
-        std::size_t length = format_changed_fields(row, saved, saved_text, count, through_memory, formatted);
-        std::size_t expected = format_fields(row, count, 5, afresh);
-        if (length != expected || std::memcmp(through_memory, afresh, length) != 0) {
+        char through_saved[8 * max_field_size], afresh[8 * max_field_size];
+        std::size_t length = format_changed_fields(row, saved, saved_text, count, through_saved);
+        std::size_t expected = format_fields(row, count, FieldFormat::pair_entry, afresh);
+        if (length != expected || std::memcmp(through_saved, afresh, length) != 0) {
             std::fprintf(stderr, "row at byte %zu: [%.*s] != [%.*s]\n", at, static_cast<int>(length),
-                         through_memory, static_cast<int>(expected), afresh);
+                         through_saved, static_cast<int>(expected), afresh);
             std::abort();
         }
     }

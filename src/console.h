@@ -4,12 +4,12 @@
 
 #include "platform.h"
 
-enum AnswerKind {
-    answer_size,         // an integer from -1 to 2147483647, in size
-    answer_end,          // the console input has ended
-    answer_not_integer,  // no integer here; the word was dropped
-    answer_below_zero,   // an integer below -1
-    answer_too_large     // an integer above 2147483647
+enum class AnswerKind {
+    size,          // an integer from -1 to 2147483647, in Answer::size
+    end,           // the console input has ended
+    not_integer,   // no integer here; the word was dropped
+    below_zero,    // an integer below -1
+    too_large      // an integer above 2147483647
 };
 
 struct Answer {

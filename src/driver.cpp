@@ -11,8 +11,10 @@
 
 namespace {
 
-// A, B, C, the product and the scale vector: 8 * (4n^2 + n) bytes, which
-// stays below 2^64 for every n of 32 bits.
+// A, B, C, the product and the scale vector: 4n^2 + n doubles. Counted in
+// doubles, not bytes: the count stays below 2^64 for every n of 32 bits
+// (2^64 - 2^34 + 2^31 + 3 at n = 2^31 - 1), where the bytes, about 2^67,
+// would not.
 bool fits_in_memory(int n)
 {
     std::uint64_t count = static_cast<std::uint64_t>(n);
@@ -29,19 +31,19 @@ int read_matrix_size(ByteSource &console)
         flush_output();
         Answer answer = read_size_answer(console);
         switch (answer.kind) {
-        case answer_end:
+        case AnswerKind::end:
             put_text("\n");
             return -1;
-        case answer_not_integer:
+        case AnswerKind::not_integer:
             put_text(text::size_not_integer);
             break;
-        case answer_below_zero:
+        case AnswerKind::below_zero:
             put_text(text::size_below_zero);
             break;
-        case answer_too_large:
+        case AnswerKind::too_large:
             put_text(text::size_too_large);
             break;
-        case answer_size:
+        case AnswerKind::size:
             if (answer.size == -1 || fits_in_memory(answer.size))
                 return answer.size;
             put_text(text::size_too_large);
@@ -65,16 +67,16 @@ void run_iteration(int n)
         set_identity(B, n);
         copy_matrix(A, C, n);
 
-        open_pair_memory(n);
+        open_saved_rows(n);
         section_header(text::section_rule, text::original);
         print_pair(A, B, n);
         gauss_jordan(A, B, s, n);
         normalize_rows(A, B, n);
         section_header(text::section_rule, text::result);
         print_pair(A, B, n);
-        // Freed before the product is made: the memory must not be what
-        // keeps a size from fitting.
-        close_pair_memory();
+        // Freed before the product is allocated, so that the saved rows are
+        // never what keeps a size from fitting.
+        close_saved_rows();
         verify_inverse(C, B, n);
     } else {
         put_text(text::size_too_large);

@@ -23,16 +23,18 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 namespace {
 
-// The largest magnitude of each row of the loaded matrix; the strict
-// comparison keeps the first of equal magnitudes, and skips NaNs.
+// The largest magnitude of each row of the loaded matrix. The search starts
+// from the row's first entry and replaces it only by a strictly larger one:
+// of equal magnitudes the first stays, a NaN later in the row is skipped,
+// and a NaN in the first entry stays the row's scale factor.
 void compute_scale_factors(Matrix A, row_scale s, int n)
 {
     for (int r = 0; r < n; ++r) {
-        double m = std::fabs(A[r][0]);
-        for (int c = 0; c < n; ++c)
-            if (std::fabs(A[r][c]) > m)
-                m = std::fabs(A[r][c]);
-        s[r] = m;
+        double largest = std::fabs(A[r][0]);
+        for (int k = 0; k < n; ++k)
+            if (std::fabs(A[r][k]) > largest)
+                largest = std::fabs(A[r][k]);
+        s[r] = largest;
     }
 }
 
@@ -55,25 +57,27 @@ void print_trace(std::string_view label, Matrix A, Matrix B, int n)
 
 } // namespace
 
-void select_pivot(Matrix A, Matrix B, row_scale s, int n, int i)
+// Names, the same in every function here: p is the pivot's row and column,
+// r a row, k a column.
+void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p)
 {
     // The current row's measure divides after the absolute value, the
     // others' before it; both give the same value for a scale factor >= 0.
-    double c = std::fabs(A[i][i]) / s[i];
-    int best = i;
-    for (int r = i + 1; r < n; ++r) {
-        double d = std::fabs(A[r][i] / s[r]);
+    double best_measure = std::fabs(A[p][p]) / s[p];
+    int best = p;
+    for (int r = p + 1; r < n; ++r) {
+        double measure = std::fabs(A[r][p] / s[r]);
         // Strict: the upper row wins a tie, and a NaN never wins.
-        if (c < d) {
+        if (best_measure < measure) {
             best = r;
-            c = d;
+            best_measure = measure;
         }
     }
-    if (best == i)
+    if (best == p)
         return;
-    std::swap_ranges(A[i], A[i] + n, A[best]);
-    std::swap_ranges(B[i], B[i] + n, B[best]);
-    std::swap(s[i], s[best]);
+    std::swap_ranges(A[p], A[p] + n, A[best]);
+    std::swap_ranges(B[p], B[p] + n, B[best]);
+    std::swap(s[p], s[best]);
     print_trace(text::after_exchange, A, B, n);
 }
 
@@ -82,14 +86,14 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
     compute_scale_factors(A, s, n);
 
     section_header(text::section_rule, text::forward);
-    for (int i = 0; i < n - 1; ++i) {
-        select_pivot(A, B, s, n, i);
-        for (int j = i + 1; j < n; ++j) {
-            // The ratio is taken once, before row j changes; A[j][i] then
+    for (int p = 0; p < n - 1; ++p) {
+        select_pivot(A, B, s, n, p);
+        for (int r = p + 1; r < n; ++r) {
+            // The ratio is taken once, before row r changes; A[r][p] then
             // keeps the computed residual, not an assigned zero.
-            double r = A[j][i] / A[i][i];
-            subtract_multiple(A[j], A[i], r, i, n);
-            subtract_multiple(B[j], B[i], r, 0, n);
+            double ratio = A[r][p] / A[p][p];
+            subtract_multiple(A[r], A[p], ratio, p, n);
+            subtract_multiple(B[r], B[p], ratio, 0, n);
         }
         print_trace(text::after_elimination, A, B, n);
     }
@@ -98,10 +102,10 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
     for (int p = n - 1; p >= 1; --p) {
         // Rows and columns are independent within one pivot column, so the
         // ascending column order gives the same bits as any other.
-        for (int i = p - 1; i >= 0; --i) {
-            double r = A[i][p] / A[p][p];
-            subtract_multiple(A[i], A[p], r, 0, n);
-            subtract_multiple(B[i], B[p], r, 0, n);
+        for (int r = p - 1; r >= 0; --r) {
+            double ratio = A[r][p] / A[p][p];
+            subtract_multiple(A[r], A[p], ratio, 0, n);
+            subtract_multiple(B[r], B[p], ratio, 0, n);
         }
         print_trace(text::after_elimination, A, B, n);
     }
@@ -109,13 +113,13 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
 
 void normalize_rows(Matrix A, Matrix B, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        // Taken once: dividing A[i][i] by itself first would change the
+    for (int r = 0; r < n; ++r) {
+        // Taken once: dividing A[r][r] by itself first would change the
         // divisor of the rest of the row.
-        double x = A[i][i];
-        for (int j = 0; j < n; ++j) {
-            A[i][j] = A[i][j] / x;
-            B[i][j] = B[i][j] / x;
+        double pivot = A[r][r];
+        for (int k = 0; k < n; ++k) {
+            A[r][k] = A[r][k] / pivot;
+            B[r][k] = B[r][k] / pivot;
         }
     }
 }

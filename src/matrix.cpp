@@ -9,6 +9,11 @@
 #include <system_error>
 
 #include "output.h"
+#include "scan.h"
+
+namespace {
+void read_number(ByteSource &data, double &value);   // the scanner, below
+}
 
 Matrix new_matrix(int n)
 {
@@ -66,6 +71,7 @@ void load_matrix_file(Matrix M, int n)
 
 void read_matrix(ByteSource &data, Matrix M, int n)
 {
+    end_at_ctrl_z(data);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             read_number(data, M[i][j]);
@@ -86,126 +92,95 @@ constexpr std::int64_t overflow_exponent = 310;
 constexpr std::int64_t underflow_exponent = -330;
 constexpr std::int64_t exponent_cap = 1000000000;
 
-bool is_blank(int c)
+// The digits of one number as the scanner keeps them: value = 0.digits x
+// 10^point, leading zeros dropped, those beyond kept_digits folded into
+// sticky.
+struct Digits {
+    char text[2 + kept_digits + 1 + 24];   // "0." digits "e" exponent
+    int count;                             // significant digits kept
+    bool sticky;                           // a non-zero digit beyond them
+    bool any;                              // a digit was taken at all
+    std::int64_t point;
+};
+
+void take_digit(Digits &d, int digit, bool integer_part)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-           c == '\f';
+    d.any = true;
+    if (d.count == 0 && digit == '0') {
+        if (!integer_part)
+            --d.point;   // a leading zero after the point
+        return;
+    }
+    if (d.count < kept_digits)
+        d.text[2 + d.count++] = static_cast<char>(digit);
+    else if (digit != '0')
+        d.sticky = true;
+    if (integer_part)
+        ++d.point;
 }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// The byte 0x1A (Ctrl-Z) ends the data for good.
-int data_peek(ByteSource &data)
+// The nearest double to 0.digits x 10^exponent, for the exponents between
+// the two bounds.
+double convert(Digits &d, std::int64_t exponent)
 {
-    int c = peek_byte(data);
-    if (c == 0x1A) {
-        end_source(data);
-        return -1;
-    }
-    return c;
+    if (d.sticky)
+        d.text[2 + d.count++] = '1';
+    d.text[0] = '0';
+    d.text[1] = '.';
+    char *end = d.text + 2 + d.count;
+    *end++ = 'e';
+    end = std::to_chars(end, d.text + sizeof d.text, exponent).ptr;
+    double magnitude;
+    auto converted = std::from_chars(d.text, end, magnitude);
+    // Out of range means infinity or zero, never a subnormal.
+    if (converted.ec == std::errc::result_out_of_range)
+        magnitude = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return magnitude;
 }
 
-} // namespace
-
-bool read_number(ByteSource &data, double &value)
+// A number, as the syntax of the data file has it: sign, digits, point,
+// digits, exponent. Without a digit the entry keeps its value, and what was
+// taken (a sign, a point) is used up.
+void read_number(ByteSource &data, double &value)
 {
-    int c = data_peek(data);
-    while (is_blank(c)) {
-        skip_byte(data);
-        c = data_peek(data);
-    }
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        skip_byte(data);
-        c = data_peek(data);
-    }
-
-    // "0." digits "e" exponent, built for the conversion.
-    char text[2 + kept_digits + 1 + 24];
-    char *digits = text + 2;
-    int count = 0;                  // significant digits kept
-    bool sticky = false;            // a non-zero digit beyond those kept
-    bool any_digit = false;
-    std::int64_t point = 0;         // value = 0.digits x 10^point
-    auto take_digit = [&](int digit, bool integer_part) {
-        any_digit = true;
-        if (count == 0 && digit == '0') {
-            if (!integer_part)
-                --point;            // a leading zero after the point
-            return;
-        }
-        if (count < kept_digits)
-            digits[count++] = static_cast<char>(digit);
-        else if (digit != '0')
-            sticky = true;
-        if (integer_part)
-            ++point;
-    };
-    while (is_digit(c)) {
-        take_digit(c, true);
-        skip_byte(data);
-        c = data_peek(data);
-    }
-    if (c == '.') {
-        skip_byte(data);
-        c = data_peek(data);
-        while (is_digit(c)) {
-            take_digit(c, false);
-            skip_byte(data);
-            c = data_peek(data);
-        }
-    }
-    if (!any_digit)
-        return false;
+    int c = skip_blanks(data);
+    bool negative = take_sign(data, c);
+    Digits digits;
+    digits.count = 0;
+    digits.sticky = digits.any = false;
+    digits.point = 0;
+    for (; is_digit(c); c = next_byte(data))
+        take_digit(digits, c, true);
+    if (c == '.')
+        for (c = next_byte(data); is_digit(c); c = next_byte(data))
+            take_digit(digits, c, false);
+    if (!digits.any)
+        return;
 
     // The marker and its sign are taken even when no digit follows; the
     // exponent is then 0.
     std::int64_t exponent = 0;
     if (c == 'e' || c == 'E') {
-        skip_byte(data);
-        c = data_peek(data);
-        bool exponent_negative = false;
-        if (c == '+' || c == '-') {
-            exponent_negative = c == '-';
-            skip_byte(data);
-            c = data_peek(data);
-        }
-        while (is_digit(c)) {
+        c = next_byte(data);
+        bool exponent_negative = take_sign(data, c);
+        for (; is_digit(c); c = next_byte(data))
             if (exponent < exponent_cap)
                 exponent = exponent * 10 + (c - '0');
-            skip_byte(data);
-            c = data_peek(data);
-        }
         if (exponent_negative)
             exponent = -exponent;
     }
 
-    if (count == 0) {
-        value = negative ? -0.0 : 0.0;
-        return true;
-    }
-    std::int64_t decimal_exponent = point + exponent;
     double magnitude;
-    if (decimal_exponent > overflow_exponent) {
-        magnitude = std::numeric_limits<double>::infinity();
-    } else if (decimal_exponent < underflow_exponent) {
+    std::int64_t decimal_exponent = digits.point + exponent;
+    if (digits.count == 0)
         magnitude = 0.0;
-    } else {
-        if (sticky)
-            digits[count++] = '1';
-        text[0] = '0';
-        text[1] = '.';
-        char *end = digits + count;
-        *end++ = 'e';
-        end = std::to_chars(end, text + sizeof text, decimal_exponent).ptr;
-        auto converted = std::from_chars(text, end, magnitude);
-        // Out of range means infinity or zero, never a subnormal.
-        if (converted.ec == std::errc::result_out_of_range)
-            magnitude = decimal_exponent > 0
-                            ? std::numeric_limits<double>::infinity()
-                            : 0.0;
-    }
+    else if (decimal_exponent > overflow_exponent)
+        magnitude = std::numeric_limits<double>::infinity();
+    else if (decimal_exponent < underflow_exponent)
+        magnitude = 0.0;
+    else
+        magnitude = convert(digits, decimal_exponent);
     value = negative ? -magnitude : magnitude;
-    return true;
 }
+
+} // namespace

@@ -27,12 +27,9 @@ void copy_matrix(Matrix source, Matrix destination, int n);
 // with status 101.
 void load_matrix_file(Matrix M, int n);
 
-// The reader itself, on any byte stream: the first n*n numbers in row-major
-// order; entries that no number reaches keep their value.
+// The reader itself, on any byte stream read as a text file (the byte 0x1A
+// ends the data): the first n*n numbers in row-major order; entries that no
+// number reaches keep their value.
 void read_matrix(ByteSource &data, Matrix M, int n);
-
-// One number of the data file: false, with value untouched, when no digit
-// was taken.
-bool read_number(ByteSource &data, double &value);
 
 #endif

@@ -184,15 +184,15 @@ std::size_t format_four(double value, char *out)
 
 } // namespace
 
-std::size_t format_field(double value, int decimals, char *out)
+std::size_t format_field(double value, FieldFormat format, char *out)
 {
-    return decimals == 5 ? format_five(value, out) : format_four(value, out);
+    return format == FieldFormat::pair_entry ? format_five(value, out) : format_four(value, out);
 }
 
-std::size_t format_fields(const double *values, int count, int decimals, char *out)
+std::size_t format_fields(const double *values, int count, FieldFormat format, char *out)
 {
     char *at = out;
-    if (decimals == 5)
+    if (format == FieldFormat::pair_entry)
         for (int j = 0; j < count; ++j)
             at += format_five(values[j], at);
     else
@@ -207,18 +207,17 @@ std::size_t format_fields(const double *values, int count, int decimals, char *o
 // forward pass), formats a third fewer fields and still measures slower, its
 // branches costing more than the formatting it saves.
 std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
-                                  int count, char *out, std::uint64_t &formatted)
+                                  int count, char *out)
 {
     std::size_t size = static_cast<std::size_t>(count > 0 ? count : 0);
     if (std::memcmp(values, saved, size * sizeof(double)) == 0) {
         std::memcpy(out, saved_text, size * field_width);
         return size * field_width;
     }
-    std::size_t length = format_fields(values, count, 5, out);
+    std::size_t length = format_fields(values, count, FieldFormat::pair_entry, out);
     if (length == size * field_width) {   // wider fields leave the older pair
         std::memcpy(saved_text, out, length);
         std::memcpy(saved, values, size * sizeof(double));
     }
-    formatted += size;
     return length;
 }

@@ -3,7 +3,6 @@
 #define GAUSS_JORDAN_NUMBER_H
 
 #include <cstddef>
-#include <cstdint>
 
 // The fields are correctly rounded from the exact binary value (an exact
 // half goes to the even neighbour), written as inf and -inf when infinite and
@@ -12,21 +11,26 @@
 constexpr std::size_t field_width = 10;
 constexpr std::size_t max_field_size = 330;
 
+// The report's two formats.
+enum class FieldFormat {
+    pair_entry,      // "%10.5f": every entry of a pair printout
+    product_entry    // "%10.4f": every entry of the verification product
+};
+
 // Writes one field at out, which must have room for max_field_size bytes;
 // returns the field's length.
-std::size_t format_field(double value, int decimals, char *out);
+std::size_t format_field(double value, FieldFormat format, char *out);
 
 // Writes count fields one after another; out must have room for
 // count * max_field_size bytes. Returns the length written.
-std::size_t format_fields(const double *values, int count, int decimals, char *out);
+std::size_t format_fields(const double *values, int count, FieldFormat format, char *out);
 
-// The pair entries of one row through a memory of them: saved holds the
-// values last written in this place and saved_text their fields of ten
-// columns. Values bit for bit the saved ones take the saved text; others are
-// formatted, and saved with their text when every field takes ten columns.
-// out must have room for count * max_field_size bytes. Returns the length
-// written and adds the fields formatted to formatted.
+// The pair entries of one row, given the row last printed in the same place:
+// saved holds its values and saved_text their fields of ten columns. Values
+// bit for bit the saved ones take the saved text; others are formatted, and
+// saved with their text when every field takes ten columns. out must have
+// room for count * max_field_size bytes. Returns the length written.
 std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
-                                  int count, char *out, std::uint64_t &formatted);
+                                  int count, char *out);
 
 #endif

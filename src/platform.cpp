@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #ifdef _WIN32
@@ -19,6 +20,7 @@ void open_fd_source(ByteSource &in, int fd)
 {
     in.fd = fd;
     in.ended = false;
+    in.text = false;
     in.next = in.end = in.buffer;
 }
 
@@ -27,6 +29,7 @@ void open_memory_source(ByteSource &in, const unsigned char *bytes,
 {
     in.fd = -1;
     in.ended = false;
+    in.text = false;
     in.next = bytes;
     in.end = bytes + size;
 }
@@ -35,6 +38,24 @@ void end_source(ByteSource &in)
 {
     in.ended = true;
     in.next = in.end;
+}
+
+// The block in hand ends before its first 0x1A, and so does the stream.
+static void cut_at_ctrl_z(ByteSource &in)
+{
+    if (in.next == in.end)
+        return;
+    const void *stop = std::memchr(in.next, 0x1A, static_cast<std::size_t>(in.end - in.next));
+    if (stop != nullptr) {
+        in.end = static_cast<const unsigned char *>(stop);
+        in.ended = true;
+    }
+}
+
+void end_at_ctrl_z(ByteSource &in)
+{
+    in.text = true;
+    cut_at_ctrl_z(in);
 }
 
 #ifdef _WIN32
@@ -165,5 +186,7 @@ bool refill_source(ByteSource &in)
     }
     in.next = in.buffer;
     in.end = in.buffer + got;
-    return true;
+    if (in.text)
+        cut_at_ctrl_z(in);
+    return in.next != in.end;
 }

@@ -14,6 +14,7 @@
 struct ByteSource {
     int fd;                           // -1: a block in memory, never refilled
     bool ended;                       // no byte will come any more
+    bool text;                        // the byte 0x1A ends the data
     const unsigned char *next;        // unread part of the current block
     const unsigned char *end;
     unsigned char buffer[1 << 16];
@@ -24,6 +25,11 @@ void open_memory_source(ByteSource &in, const unsigned char *bytes,
                         std::size_t size);
 bool refill_source(ByteSource &in);   // false at the end of the stream
 void end_source(ByteSource &in);      // nothing more is read after this
+
+// Reads the rest of the stream as a text file is read on Windows: the byte
+// 0x1A (Ctrl-Z) ends the data. (A carriage return needs nothing: both
+// readers take it as a blank.)
+void end_at_ctrl_z(ByteSource &in);
 
 // The next byte without taking it, or -1 at the end of the stream.
 inline int peek_byte(ByteSource &in)

@@ -12,41 +12,39 @@ namespace {
 
 // The fields of one row, written straight into the buffer, as many at a
 // time as surely fit.
-void put_row(const double *row, int n, int decimals)
+void put_row(const double *row, int n, FieldFormat format)
 {
     const int batch = static_cast<int>(output_buffer_size / max_field_size);
     for (int j = 0; j < n; j += batch) {
         int count = n - j < batch ? n - j : batch;
         char *at = reserve_output(static_cast<std::size_t>(count) * max_field_size);
-        commit_output(format_fields(row + j, count, decimals, at));
+        commit_output(format_fields(row + j, count, format, at));
     }
 }
 
 // The one state the report keeps between its calls, for one size. Per row
-// slot of the pair printout and per side, the values last printed there and
-// their text, n fields of ten columns. A field's text is a function of its
-// value alone, so a saved text is right for any row of the same bits,
+// of the pair printout and per side, the values last printed in that place
+// and their text, n fields of ten columns. A field's text is a function of
+// its value alone, so a saved text is right for any row of the same bits,
 // whichever matrix holds it and whatever changed it; each side always holds
 // values beside their own text, from the zeros it starts with on.
-struct PairMemory {
+struct SavedRows {
     int n;            // 0: closed
-    double *values;   // 2n per slot: the left side, then the right
-    char *texts;      // 20n per slot, the same way
-    std::uint64_t fields, formatted;   // printed through the memory
+    double *values;   // 2n per row: the left side, then the right
+    char *texts;      // 20n per row, the same way
 };
 
-PairMemory memory;
+SavedRows saved;
 
 // The most that one side of a pair row can take: n of the widest fields.
 // A side is formatted in one piece so that its text can be saved from the
-// buffer; sizes whose sides may not fit get no memory.
+// buffer; sizes whose sides may not fit get no saved rows.
 std::size_t widest_side(int n) { return static_cast<std::size_t>(n) * max_field_size; }
 
 void put_side(const double *row, double *saved_values, char *saved_text, int n)
 {
     char *at = reserve_output(widest_side(n));
-    commit_output(format_changed_fields(row, saved_values, saved_text, n, at, memory.formatted));
-    memory.fields += static_cast<std::uint64_t>(n);
+    commit_output(format_changed_fields(row, saved_values, saved_text, n, at));
 }
 
 } // namespace
@@ -61,53 +59,51 @@ void section_header(std::string_view opening_rule, std::string_view title)
 void print_pair(Matrix left, Matrix right, int n)
 {
     put_text(text::pair_title);
-    bool remembered = memory.n == n;
+    bool remembered = saved.n == n;
     std::size_t size = static_cast<std::size_t>(n > 0 ? n : 0);
     for (std::size_t i = 0; i < size; ++i) {
         if (remembered) {
-            double *values = memory.values + 2 * size * i;
-            char *texts = memory.texts + 2 * size * field_width * i;
+            double *values = saved.values + 2 * size * i;
+            char *texts = saved.texts + 2 * size * field_width * i;
             put_side(left[i], values, texts, n);
             put_text(text::pair_separator);
             put_side(right[i], values + size, texts + size * field_width, n);
         } else {
-            put_row(left[i], n, 5);
+            put_row(left[i], n, FieldFormat::pair_entry);
             put_text(text::pair_separator);
-            put_row(right[i], n, 5);
+            put_row(right[i], n, FieldFormat::pair_entry);
         }
         put_text("\n");
     }
 }
 
-// A failed allocation only leaves the memory closed.
-void open_pair_memory(int n)
+// A failed allocation only leaves them closed.
+void open_saved_rows(int n)
 {
-    close_pair_memory();
+    close_saved_rows();
     if (n <= 0 || widest_side(n) > output_buffer_size)
         return;
     std::size_t places = 2 * static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    memory.values = static_cast<double *>(std::calloc(places, sizeof(double)));
-    memory.texts = static_cast<char *>(std::malloc(places * field_width));
-    if (memory.values == nullptr || memory.texts == nullptr) {
-        close_pair_memory();
+    saved.values = static_cast<double *>(std::calloc(places, sizeof(double)));
+    saved.texts = static_cast<char *>(std::malloc(places * field_width));
+    if (saved.values == nullptr || saved.texts == nullptr) {
+        close_saved_rows();
         return;
     }
     // Every place starts as +0.0 beside its text.
     char zero[max_field_size];
-    format_field(0.0, 5, zero);
+    format_field(0.0, FieldFormat::pair_entry, zero);
     for (std::size_t place = 0; place < places; ++place)
-        std::memcpy(memory.texts + place * field_width, zero, field_width);
-    memory.n = n;
+        std::memcpy(saved.texts + place * field_width, zero, field_width);
+    saved.n = n;
 }
 
-void close_pair_memory()
+void close_saved_rows()
 {
-    std::free(memory.values);
-    std::free(memory.texts);
-    memory = PairMemory{};
+    std::free(saved.values);
+    std::free(saved.texts);
+    saved = SavedRows{};
 }
-
-PairCounts pair_counts() { return {memory.formatted, memory.fields - memory.formatted}; }
 
 void verify_inverse(Matrix C, Matrix B, int n)
 {
@@ -133,7 +129,7 @@ void verify_inverse(Matrix C, Matrix B, int n)
     section_header(text::verification_rule, text::verification);
     put_text(text::verification_note);
     for (int i = 0; i < n; ++i) {
-        put_row(P[i], n, 4);
+        put_row(P[i], n, FieldFormat::product_entry);
         put_text("\n");
     }
     put_text("\n");

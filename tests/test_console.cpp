@@ -18,11 +18,11 @@ std::vector<std::string> answers(const std::string &input)
     for (;;) {
         Answer answer = read_size_answer(console);
         switch (answer.kind) {
-        case answer_size: seen.push_back("size " + std::to_string(answer.size)); break;
-        case answer_end: seen.push_back("end"); return seen;
-        case answer_not_integer: seen.push_back("not integer"); break;
-        case answer_below_zero: seen.push_back("below zero"); break;
-        case answer_too_large: seen.push_back("too large"); break;
+        case AnswerKind::size: seen.push_back("size " + std::to_string(answer.size)); break;
+        case AnswerKind::end: seen.push_back("end"); return seen;
+        case AnswerKind::not_integer: seen.push_back("not integer"); break;
+        case AnswerKind::below_zero: seen.push_back("below zero"); break;
+        case AnswerKind::too_large: seen.push_back("too large"); break;
         }
     }
 }

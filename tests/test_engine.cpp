@@ -4,22 +4,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "capture.h"
 #include "engine.h"
 #include "matrix.h"
+#include "support.h"
 
 namespace {
-
-std::uint64_t bits_of(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 struct Outcome {
     std::vector<double> A, B;   // row-major, after gauss_jordan (and normalize_rows)
@@ -29,11 +22,9 @@ struct Outcome {
 
 Outcome invert(const std::vector<double> &loaded, int n, bool normalize)
 {
-    Matrix A = new_matrix(n);
+    Matrix A = make_matrix(n, loaded);
     Matrix B = new_matrix(n);
     row_scale s = new_vector(n);
-    for (int k = 0; k < n * n; ++k)
-        A[k / n][k % n] = loaded[static_cast<std::size_t>(k)];
     set_identity(B, n);
     Outcome run;
     run.trace = capture_output([&] {
@@ -41,13 +32,9 @@ Outcome invert(const std::vector<double> &loaded, int n, bool normalize)
         if (normalize)
             normalize_rows(A, B, n);
     });
-    for (int i = 0; i < n; ++i) {
-        run.s.push_back(s[i]);
-        for (int j = 0; j < n; ++j) {
-            run.A.push_back(A[i][j]);
-            run.B.push_back(B[i][j]);
-        }
-    }
+    run.A = entries_of(A, n);
+    run.B = entries_of(B, n);
+    run.s.assign(s, s + n);
     free_matrix(A);
     free_matrix(B);
     free_vector(s);
@@ -62,63 +49,98 @@ int count(const std::string &text, std::string_view label)
     return found;
 }
 
-void expect_bits(const std::vector<double> &got, const std::vector<double> &expected, const char *what)
+void expect_bits(const std::vector<double> &got, const std::vector<std::uint64_t> &expected,
+                 const char *what)
 {
     ASSERT_EQ(got.size(), expected.size()) << what;
     for (std::size_t k = 0; k < got.size(); ++k)
-        EXPECT_EQ(bits_of(got[k]), bits_of(expected[k]))
-            << what << "[" << k << "] is " << got[k] << ", expected " << expected[k];
+        EXPECT_EQ(bits_of(got[k]), expected[k])
+            << what << "[" << k << "] is " << got[k] << ", expected " << from_bits(expected[k]);
 }
 
-// The rows (1, 2), (3, 4): one exchange; the phases' results are given
-// exactly, each quotient and difference rounded once.
-TEST(Engine, TwoByTwoWithExchange)
+void expect_values(const std::vector<double> &got, const std::vector<double> &expected, const char *what)
 {
-    Outcome forward_and_back = invert({1, 2, 3, 4}, 2, false);
-    double third = 1.0 / 3.0;
-    double a10 = 1.0 - third * 3.0;
-    double a11 = 2.0 - third * 4.0;
-    double ratio = 4.0 / a11;
-    expect_bits(forward_and_back.A, {3.0 - ratio * a10, 4.0 - ratio * a11, a10, a11}, "A");
-    expect_bits(forward_and_back.B, {0.0 - ratio * 1.0, 1.0 - ratio * (0.0 - third), 1.0, 0.0 - third}, "B");
-    expect_bits(forward_and_back.s, {4, 2}, "s");
-    EXPECT_EQ(count(forward_and_back.trace, text::after_exchange), 1);
-    EXPECT_EQ(count(forward_and_back.trace, text::after_elimination), 2);
+    std::vector<std::uint64_t> bits;
+    for (double value : expected)
+        bits.push_back(bits_of(value));
+    expect_bits(got, bits, what);
+}
 
-    Outcome result = invert({1, 2, 3, 4}, 2, true);
-    EXPECT_EQ(result.A[0], 1.0);
-    EXPECT_EQ(result.A[3], 1.0);
-    EXPECT_NEAR(result.B[0], -2.0, 1e-15);
-    EXPECT_NEAR(result.B[1], 1.0, 1e-15);
-    EXPECT_NEAR(result.B[2], 1.5, 1e-15);
-    EXPECT_NEAR(result.B[3], -0.5, 1e-15);
+// The matrices the engine leaves, every bit pinned: each quotient, product
+// and difference rounded once, in the order of the elimination, with no
+// fused multiply-add (with one, every one of these cases comes out
+// otherwise). The values were worked out apart from the program.
+TEST(Engine, ResultsToTheBit)
+{
+    struct Case {
+        const char *name;
+        int n;
+        std::vector<double> loaded;
+        bool normalize;
+        std::vector<std::uint64_t> A, B;
+    };
+    const Case cases[] = {
+        // Rows (1, 2), (3, 4): one exchange, ratios 1/3 then 6. A is (3, 0),
+        // (0, 2/3); B is (-6, 3), (1, -1/3) to within the last bits.
+        {"2x2, both phases", 2, {1, 2, 3, 4}, false,
+         {0x4008000000000000, 0x0000000000000000, 0x0000000000000000, 0x3FE5555555555556},
+         {0xC017FFFFFFFFFFFF, 0x4007FFFFFFFFFFFF, 0x3FF0000000000000, 0xBFD5555555555555}},
+        // The inverse (-2, 1), (1.5, -0.5), each entry one ulp short.
+        {"2x2, normalised", 2, {1, 2, 3, 4}, true,
+         {0x3FF0000000000000, 0x0000000000000000, 0x0000000000000000, 0x3FF0000000000000},
+         {0xBFFFFFFFFFFFFFFF, 0x3FEFFFFFFFFFFFFF, 0x3FF7FFFFFFFFFFFF, 0xBFDFFFFFFFFFFFFF}},
+        // Rows (2, 1, 1), (4, 3, 3), (8, 7, 9): rows 1 and 2 exchange in
+        // column 1; the last pivot comes out -2/3 + 1 ulp.
+        {"3x3, both phases", 3, {2, 1, 1, 4, 3, 3, 8, 7, 9}, false,
+         {0x4000000000000000, 0x0000000000000000, 0x0000000000000000,
+          0x0000000000000000, 0x4008000000000000, 0x0000000000000000,
+          0x0000000000000000, 0x0000000000000000, 0xBFE5555555555554},
+         {0x4008000000000000, 0xBFF0000000000000, 0x0000000000000000,
+          0xC022000000000001, 0x401E000000000002, 0xBFF8000000000002,
+          0xBFE5555555555556, 0x3FF0000000000000, 0xBFD5555555555555}},
+        // The inverse (1.5, -0.5, 0), (-3, 2.5, -0.5), (1, -1.5, 0.5); the
+        // zeros of the last row, divided by its negative pivot, turn -0.0.
+        {"3x3, normalised", 3, {2, 1, 1, 4, 3, 3, 8, 7, 9}, true,
+         {0x3FF0000000000000, 0x0000000000000000, 0x0000000000000000,
+          0x0000000000000000, 0x3FF0000000000000, 0x0000000000000000,
+          0x8000000000000000, 0x8000000000000000, 0x3FF0000000000000},
+         {0x3FF8000000000000, 0xBFE0000000000000, 0x0000000000000000,
+          0xC008000000000001, 0x4004000000000001, 0xBFE0000000000001,
+          0x3FF0000000000002, 0xBFF8000000000002, 0x3FE0000000000001}},
+    };
+    for (const Case &c : cases) {
+        Outcome run = invert(c.loaded, c.n, c.normalize);
+        expect_bits(run.A, c.A, c.name);
+        expect_bits(run.B, c.B, c.name);
+    }
+}
+
+// The trace of the same two matrices, and the scale factors moving with the
+// rows.
+TEST(Engine, ExchangesAndTheirTrace)
+{
+    Outcome two = invert({1, 2, 3, 4}, 2, false);
+    expect_values(two.s, {4, 2}, "s");
+    EXPECT_EQ(count(two.trace, text::after_exchange), 1);
+    EXPECT_EQ(count(two.trace, text::after_elimination), 2);
+
+    // Column 1 exchanges rows 1 and 2 (measures 1/4 and 3/9), after the
+    // first elimination trace.
+    Outcome three = invert({2, 1, 1, 4, 3, 3, 8, 7, 9}, 3, true);
+    expect_values(three.s, {2, 9, 4}, "s");
+    EXPECT_EQ(count(three.trace, text::after_exchange), 1);
+    EXPECT_EQ(count(three.trace, text::after_elimination), 4);
+    EXPECT_LT(three.trace.find(text::after_elimination), three.trace.find(text::after_exchange));
 }
 
 // Equal measures keep the current row: no exchange, no exchange trace.
 TEST(Engine, TieKeepsCurrentRow)
 {
     Outcome run = invert({2, 1, 4, 3}, 2, true);
-    expect_bits(run.s, {2, 4}, "s");
+    expect_values(run.s, {2, 4}, "s");
     EXPECT_EQ(count(run.trace, text::after_exchange), 0);
-    expect_bits(run.A, {1, 0, 0, 1}, "A");
-    expect_bits(run.B, {1.5, -0.5, -2, 1}, "B");
-}
-
-// Column 1 exchanges rows 1 and 2 (measures 1/4 and 3/9), and the scale
-// factors move with them.
-TEST(Engine, ThreeByThreeExchangesInSecondColumn)
-{
-    Outcome run = invert({2, 1, 1, 4, 3, 3, 8, 7, 9}, 3, true);
-    expect_bits(run.s, {2, 9, 4}, "s");
-    EXPECT_EQ(count(run.trace, text::after_exchange), 1);
-    EXPECT_EQ(count(run.trace, text::after_elimination), 4);
-    // The exchange comes in column 1, after the first elimination trace.
-    EXPECT_LT(run.trace.find(text::after_elimination), run.trace.find(text::after_exchange));
-    const double expected[] = {1.5, -0.5, 0, -3, 2.5, -0.5, 1, -1.5, 0.5};
-    for (int k = 0; k < 9; ++k)
-        EXPECT_NEAR(run.B[static_cast<std::size_t>(k)], expected[k], 1e-14) << k;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(run.A[static_cast<std::size_t>(4 * i)], 1.0);
+    expect_values(run.A, {1, 0, 0, 1}, "A");
+    expect_values(run.B, {1.5, -0.5, -2, 1}, "B");
 }
 
 // The singular cases: zeros flow on as NaNs and infinities, untested.
@@ -130,7 +152,7 @@ TEST(Engine, ZeroRowAsCurrentRowKeepsItsPlace)
     EXPECT_TRUE(std::isnan(run.A[3]));
     EXPECT_EQ(run.B[2], -INFINITY);                         // 0 - inf*1
     EXPECT_TRUE(std::isnan(run.B[3]));                      // 1 - inf*0
-    expect_bits(run.s, {0, 2}, "s");
+    expect_values(run.s, {0, 2}, "s");
 }
 
 TEST(Engine, ZeroRowBelowIsNeverChosen)
@@ -138,7 +160,7 @@ TEST(Engine, ZeroRowBelowIsNeverChosen)
     // Row 1 (zeros) has the NaN measure; row 2 wins column 0 over row 0.
     Outcome run = invert({1, 2, 0, 0, 0, 0, 3, 1, 1}, 3, false);
     EXPECT_EQ(count(run.trace, text::after_exchange), 1);
-    expect_bits(run.s, {3, 0, 2}, "s");
+    expect_values(run.s, {3, 0, 2}, "s");
     std::string exchanged = std::string(text::after_exchange) + std::string(text::pair_title) +
                             "   3.00000   1.00000   1.00000     |        0.00000   0.00000   1.00000\n";
     EXPECT_EQ(run.trace.find(exchanged), run.trace.find(text::after_exchange));
@@ -177,9 +199,9 @@ TEST(Engine, SizesZeroAndOne)
     EXPECT_EQ(empty.trace, headers);
     Outcome one = invert({-4}, 1, true);
     EXPECT_EQ(one.trace, headers);
-    expect_bits(one.s, {4}, "s");
-    expect_bits(one.A, {1}, "A");
-    expect_bits(one.B, {-0.25}, "B");
+    expect_values(one.s, {4}, "s");
+    expect_values(one.A, {1}, "A");
+    expect_values(one.B, {-0.25}, "B");
 }
 
 } // namespace

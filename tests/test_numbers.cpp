@@ -5,26 +5,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "number.h"
+#include "support.h"
 
 namespace {
 
-double from_bits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
+// The field of a value in one of the two formats: 5 decimals for a pair
+// entry, 4 for a product entry.
 std::string field(double value, int decimals)
 {
     char buffer[max_field_size];
-    std::size_t size = format_field(value, decimals, buffer);
+    std::size_t size = format_field(
+        value, decimals == 5 ? FieldFormat::pair_entry : FieldFormat::product_entry, buffer);
     return std::string(buffer, size);
 }
 
@@ -118,9 +114,7 @@ TEST(NumberField, AgreesWithPrintf)
             std::string mine = field(value, decimals);
             std::string theirs = printf_field(value, decimals);
             if (mine != theirs) {
-                std::uint64_t bits;
-                std::memcpy(&bits, &value, sizeof bits);
-                ADD_FAILURE() << std::hex << "bits 0x" << bits << " decimals " << decimals
+                ADD_FAILURE() << std::hex << "bits 0x" << bits_of(value) << " decimals " << decimals
                               << ": [" << mine << "] != [" << theirs << "]";
                 return false;
             }

@@ -2,21 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "matrix.h"
+#include "support.h"
 
 namespace {
-
-std::uint64_t bits_of(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // The first n*n entries the reader gives for the file, in row-major order.
 std::vector<double> read_file(const std::string &file, int n)
@@ -25,10 +18,7 @@ std::vector<double> read_file(const std::string &file, int n)
     ByteSource data;
     open_memory_source(data, reinterpret_cast<const unsigned char *>(file.data()), file.size());
     read_matrix(data, M, n);
-    std::vector<double> entries;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            entries.push_back(M[i][j]);
+    std::vector<double> entries = entries_of(M, n);
     free_matrix(M);
     return entries;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "number.h"
 #include "output.h"
 #include "report.h"
+#include "support.h"
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -100,21 +100,10 @@ TEST(Texts, DecodeToTheKoreanTexts)
 
 namespace {
 
-Matrix make(int n, std::initializer_list<double> entries)
-{
-    Matrix M = new_matrix(n);
-    int k = 0;
-    for (double value : entries) {
-        M[k / n][k % n] = value;
-        ++k;
-    }
-    return M;
-}
-
 TEST(PairPrintout, Layout)
 {
-    Matrix A = make(2, {2, -0.0, 12345.678, -2.2e-16});
-    Matrix B = make(2, {1, 0, 0, 0.5});
+    Matrix A = make_matrix(2, {2, -0.0, 12345.678, -2.2e-16});
+    Matrix B = make_matrix(2, {1, 0, 0, 0.5});
     std::string printed = capture_output([&] { print_pair(A, B, 2); });
     EXPECT_EQ(printed,
               "\xC7\xE0\xB7\xC4\n"
@@ -126,14 +115,7 @@ TEST(PairPrintout, Layout)
     free_matrix(B);
 }
 
-// --- the memory of the pair printout ---------------------------------------
-
-double from_bits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+// --- the saved rows of the pair printouts ----------------------------------
 
 // The rows of a pair printout of 2 x 2 matrices, title left out.
 std::string rows_of(const std::string &printout)
@@ -142,8 +124,8 @@ std::string rows_of(const std::string &printout)
 }
 
 // One entry changed between two printouts: the second printout, through
-// the memory, must show the new value, however close its bits lie.
-TEST(PairMemory, AChangedEntryIsPrintedAnew)
+// the saved rows, must show the new value, however close its bits lie.
+TEST(SavedRows, AChangedEntryIsPrintedAnew)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -161,14 +143,15 @@ TEST(PairMemory, AChangedEntryIsPrintedAnew)
         {2.0, 12345.678, "   1.0000012345.67800     |        1.00000   0.00000\n"},
     };
     for (const Case &c : cases) {
-        Matrix A = make(2, {1, c.before, 3, 4});
-        Matrix B = make(2, {1, 0, 0, 1});
-        open_pair_memory(2);
+        Matrix A = make_matrix(2, {1, c.before, 3, 4});
+        Matrix B = make_matrix(2, {1, 0, 0, 1});
+        open_saved_rows(2);
+        reset_field_counts();
         std::string first = capture_output([&] { print_pair(A, B, 2); });
         A[0][1] = c.after;
         std::string second = capture_output([&] { print_pair(A, B, 2); });
-        PairCounts counts = pair_counts();
-        close_pair_memory();
+        FieldCounts counts = field_counts();
+        close_saved_rows();
         EXPECT_EQ(rows_of(second), std::string(c.row) +
                   "   3.00000   4.00000     |        0.00000   1.00000\n") << c.row;
         // Row 0's left side formatted again; row 1 and the right sides reused.
@@ -179,37 +162,41 @@ TEST(PairMemory, AChangedEntryIsPrintedAnew)
     }
 }
 
-TEST(PairMemory, BelongsToOneSize)
+TEST(SavedRows, BelongToOneSize)
 {
-    Matrix A = make(2, {1, 2, 3, 4});
-    Matrix B = make(2, {1, 0, 0, 1});
+    Matrix A = make_matrix(2, {1, 2, 3, 4});
+    Matrix B = make_matrix(2, {1, 0, 0, 1});
     const std::string rows = "   1.00000   2.00000     |        1.00000   0.00000\n"
                              "   3.00000   4.00000     |        0.00000   1.00000\n";
-    open_pair_memory(2);
+    open_saved_rows(2);
+    reset_field_counts();
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
-    EXPECT_EQ(pair_counts().formatted, 8u);
-    EXPECT_EQ(pair_counts().reused, 8u);
-    // Another size's printout goes around the memory.
+    EXPECT_EQ(field_counts().formatted, 8u);
+    EXPECT_EQ(field_counts().reused, 8u);
+    // Another size's printout goes around the saved rows.
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 1); })),
               "   1.00000     |        1.00000\n");
-    EXPECT_EQ(pair_counts().formatted + pair_counts().reused, 16u);
-    close_pair_memory();
-    // Nothing carries over to the next size, even of the same n.
-    open_pair_memory(2);
+    EXPECT_EQ(field_counts().formatted + field_counts().reused, 16u);
+    close_saved_rows();
+    // Closed, they are not used...
+    reset_field_counts();
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
-    EXPECT_EQ(pair_counts().formatted, 8u);
-    EXPECT_EQ(pair_counts().reused, 0u);
-    close_pair_memory();
-    EXPECT_EQ(pair_counts().formatted + pair_counts().reused, 0u);
+    EXPECT_EQ(field_counts().formatted + field_counts().reused, 0u);
+    // ...and nothing carries over to the next size, even of the same n.
+    open_saved_rows(2);
+    EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
+    EXPECT_EQ(field_counts().formatted, 8u);
+    EXPECT_EQ(field_counts().reused, 0u);
+    close_saved_rows();
     free_matrix(A);
     free_matrix(B);
 }
 
-// The whole trace of the elimination is the same with the memory as
+// The whole trace of the elimination is the same with the saved rows as
 // without: exchanges, residuals of either sign, zero pivots (NaNs and
 // infinities), fields wider than ten columns.
-TEST(PairMemory, TheTraceIsTheSameWithoutIt)
+TEST(SavedRows, TheTraceIsTheSameWithoutThem)
 {
     const std::vector<std::vector<double>> loaded = {
         {1, 2, 3, 4},
@@ -224,13 +211,12 @@ TEST(PairMemory, TheTraceIsTheSameWithoutIt)
         int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(entries.size()))));
         std::string traces[2];
         for (int remembered = 0; remembered < 2; ++remembered) {
-            Matrix A = new_matrix(n), B = new_matrix(n);
+            Matrix A = make_matrix(n, entries), B = new_matrix(n);
             row_scale s = new_vector(n);
-            for (int k = 0; k < n * n; ++k)
-                A[k / n][k % n] = entries[static_cast<std::size_t>(k)];
             set_identity(B, n);
+            reset_field_counts();
             if (remembered != 0)
-                open_pair_memory(n);
+                open_saved_rows(n);
             traces[remembered] = capture_output([&] {
                 print_pair(A, B, n);
                 gauss_jordan(A, B, s, n);
@@ -238,9 +224,9 @@ TEST(PairMemory, TheTraceIsTheSameWithoutIt)
                 print_pair(A, B, n);
             });
             if (remembered != 0) {
-                EXPECT_GT(pair_counts().reused, 0u);
+                EXPECT_GT(field_counts().reused, 0u);
             }
-            close_pair_memory();
+            close_saved_rows();
             free_vector(s);
             free_matrix(A);
             free_matrix(B);
@@ -249,9 +235,9 @@ TEST(PairMemory, TheTraceIsTheSameWithoutIt)
     }
 }
 
-// Rows longer than the output buffer: the widest fields, with the memory
-// (sizes up to the buffer's reach) and without it (larger ones).
-TEST(PairMemory, RowsLongerThanTheBuffer)
+// Rows longer than the output buffer: the widest fields, with saved rows
+// (sizes up to the buffer's reach) and without them (larger ones).
+TEST(SavedRows, RowsLongerThanTheBuffer)
 {
     const double largest = std::numeric_limits<double>::max();
     for (int n : {700, 800}) {
@@ -263,22 +249,23 @@ TEST(PairMemory, RowsLongerThanTheBuffer)
         std::string row0, zero_side;
         char field[max_field_size];
         for (int j = 0; j < n; ++j)
-            row0.append(field, format_field(largest, 5, field));
+            row0.append(field, format_field(largest, FieldFormat::pair_entry, field));
         row0 += text::pair_separator;
         for (int j = 0; j < n; ++j)
-            row0.append(field, format_field(-largest, 5, field));
+            row0.append(field, format_field(-largest, FieldFormat::pair_entry, field));
         for (int j = 0; j < n; ++j)
-            zero_side.append(field, format_field(0.0, 5, field));
+            zero_side.append(field, format_field(0.0, FieldFormat::pair_entry, field));
         ASSERT_GT(row0.size(), output_buffer_size);
         std::string expected = std::string(text::pair_title) + row0 + "\n";
         for (int i = 1; i < n; ++i)
             expected += zero_side + std::string(text::pair_separator) + zero_side + "\n";
 
-        open_pair_memory(n);
+        open_saved_rows(n);
+        reset_field_counts();
         for (int twice = 0; twice < 2; ++twice)
             EXPECT_EQ(capture_output([&] { print_pair(A, B, n); }), expected) << "size " << n;
-        EXPECT_EQ(pair_counts().reused, n <= 700 ? 4u * (n - 1u) * n : 0u) << "size " << n;
-        close_pair_memory();
+        EXPECT_EQ(field_counts().reused, n <= 700 ? 4u * (n - 1u) * n : 0u) << "size " << n;
+        close_saved_rows();
         free_matrix(A);
         free_matrix(B);
     }
@@ -304,7 +291,7 @@ TEST(Verification, Products)
 {
     struct Case {
         int n;
-        std::initializer_list<double> C, B;
+        std::vector<double> C, B;
         const char *rows;
     };
     const Case cases[] = {
@@ -317,8 +304,8 @@ TEST(Verification, Products)
         {1, {-2}, {INFINITY}, "      -inf\n"},
     };
     for (const Case &c : cases) {
-        Matrix C = make(c.n, c.C);
-        Matrix B = make(c.n, c.B);
+        Matrix C = make_matrix(c.n, c.C);
+        Matrix B = make_matrix(c.n, c.B);
         std::string printed = capture_output([&] { verify_inverse(C, B, c.n); });
         EXPECT_EQ(printed, verification_header + c.rows + "\n");
         free_matrix(C);
