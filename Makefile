@@ -15,7 +15,7 @@ WINEPREFIX ?= $(abspath build-win)/wine
 configure_once = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) --log-level=WARNING \
 	-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF $(2) $(CMAKE_ARGS)
 
-.PHONY: all build program run test bench test-windows test-cross package package-windows clean
+.PHONY: all build program run test bench test-windows test-cross test-libcxx package package-windows clean
 
 all: build
 
@@ -60,16 +60,21 @@ test-windows:
 	cd build-win && WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all ctest --output-on-failure --no-tests=error -j $(JOBS); \
 	status=$$?; WINEPREFIX=$(WINEPREFIX) wineserver -k; exit $$status
 
-# The program and its tests cross-built for 64-bit ARM and 32-bit x86, run
-# under qemu-user; then a 32-bit build configured with no toolchain file, and
-# every build's reports held against the native ones on generated data files.
-CROSS_TARGETS = aarch64 i686
+# The program and its tests cross-built for six Linux processors (Debian's
+# cross compilers, a static runtime) and run whole under qemu-user; then a
+# 32-bit x86 build configured with no toolchain file; then every build's
+# reports held against the native ones on generated data files. Each entry
+# is a toolchain file's name and the qemu that runs its programs.
+CROSS_TARGETS = aarch64-linux-gnu:qemu-aarch64 i686-linux-gnu:qemu-i386 \
+	s390x-linux-gnu:qemu-s390x powerpc64le-linux-gnu:qemu-ppc64le \
+	riscv64-linux-gnu:qemu-riscv64 arm-linux-gnueabihf:qemu-arm
 test-cross:
 	@tools/install-deps cross
 	@$(MAKE) program
-	@set -e; for target in $(CROSS_TARGETS); do \
-		echo "=== $$target-linux-gnu"; \
-		cmake -S . -B build-$$target -DCMAKE_TOOLCHAIN_FILE=cmake/$$target-linux-gnu.cmake \
+	@set -e; for entry in $(CROSS_TARGETS); do \
+		target=$${entry%%:*}; \
+		echo "=== $$target"; \
+		cmake -S . -B build-$$target -DCMAKE_TOOLCHAIN_FILE=cmake/$$target.cmake \
 			-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS); \
 		cmake --build build-$$target -j $(JOBS); \
 		ctest --test-dir build-$$target --output-on-failure --no-tests=error -j $(JOBS); \
@@ -77,8 +82,18 @@ test-cross:
 	CXX=i686-linux-gnu-g++ cmake -S . -B build-i686-plain -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_EXE_LINKER_FLAGS=-static -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build build-i686-plain -j $(JOBS)
-	python3 tests/e2e/agree.py $(BUILD)/gauss-jordan "qemu-aarch64 build-aarch64/gauss-jordan" \
-		"qemu-i386 build-i686/gauss-jordan" "qemu-i386 build-i686-plain/gauss-jordan"
+	python3 tests/e2e/agree.py $(BUILD)/gauss-jordan \
+		$(foreach entry,$(CROSS_TARGETS),"$(word 2,$(subst :, ,$(entry))) build-$(word 1,$(subst :, ,$(entry)))/gauss-jordan") \
+		"qemu-i386 build-i686-plain/gauss-jordan"
+
+# The program and the whole suite built with clang++ and libc++ (GoogleTest
+# from its sources), the nearest to Apple's toolchain that runs here.
+test-libcxx:
+	@tools/install-deps libcxx
+	CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+		-DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
+	cmake --build build-libcxx -j $(JOBS)
+	ctest --test-dir build-libcxx --output-on-failure --no-tests=error -j $(JOBS)
 
 # A .deb and a .tar.gz of the program and its documentation, from the
 # existing build; the .deb depends on the C and C++ runtimes it links.

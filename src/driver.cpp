@@ -19,7 +19,19 @@ bool fits_in_memory(int n)
 {
     std::uint64_t count = static_cast<std::uint64_t>(n);
     std::uint64_t doubles = 4 * count * count + count;
-    return doubles <= physical_memory() / sizeof(double);
+    return doubles <= usable_memory() / sizeof(double);
+}
+
+// The saved rows of the printouts beside A, B, C and s. They only make the
+// printouts faster: where they would not fit, the printouts go without
+// them, rather than take what a limit of the process's memory does not
+// allow (the kernel then ends the program without a word).
+bool saved_rows_fit(int n)
+{
+    std::uint64_t count = static_cast<std::uint64_t>(n);
+    std::uint64_t matrices = (3 * count * count + count) * sizeof(double);
+    std::uint64_t usable = usable_memory();
+    return matrices <= usable && saved_rows_size(n) <= usable - matrices;
 }
 
 } // namespace
@@ -67,7 +79,8 @@ void run_iteration(int n)
         set_identity(B, n);
         copy_matrix(A, C, n);
 
-        open_saved_rows(n);
+        if (saved_rows_fit(n))
+            open_saved_rows(n);
         section_header(text::section_rule, text::original);
         print_pair(A, B, n);
         gauss_jordan(A, B, s, n);

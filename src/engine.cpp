@@ -16,10 +16,15 @@
 
 // Extended-precision evaluation (the x87 unit of 32-bit x86) rounds each
 // result twice, first to 64 bits and then to 53, and prints other digits
-// than every other processor.
+// than every other processor. MSVC may leave FLT_EVAL_METHOD undefined; its
+// 32-bit x86 builds use SSE2 unless told /arch:IA32.
+#if defined(FLT_EVAL_METHOD)
 static_assert(FLT_EVAL_METHOD == 0,
               "doubles must be computed in double precision: build 32-bit x86 "
               "with -msse2 -mfpmath=sse (the project's CMakeLists.txt adds them)");
+#elif defined(_M_IX86) && (!defined(_M_IX86_FP) || _M_IX86_FP < 2)
+#error "doubles must be computed in double precision: build 32-bit x86 with /arch:SSE2"
+#endif
 
 namespace {
 

@@ -56,6 +56,9 @@ void copy_matrix(Matrix source, Matrix destination, int n)
                     static_cast<std::size_t>(n) * sizeof(double));
 }
 
+// A file that cannot be read to its end is as good as one that cannot be
+// opened: the entries not yet read would stay 0, and the report would show
+// a matrix that is not the file's.
 void load_matrix_file(Matrix M, int n)
 {
     int fd = open_data_file("matrix.txt");
@@ -67,6 +70,10 @@ void load_matrix_file(Matrix M, int n)
     open_fd_source(data, fd);
     read_matrix(data, M, n);
     close_data_file(fd);
+    if (data.failed) {
+        put_text(text::file_error);
+        end_program(101);
+    }
 }
 
 void read_matrix(ByteSource &data, Matrix M, int n)
@@ -129,12 +136,21 @@ double convert(Digits &d, std::int64_t exponent)
     d.text[1] = '.';
     char *end = d.text + 2 + d.count;
     *end++ = 'e';
-    end = std::to_chars(end, d.text + sizeof d.text, exponent).ptr;
+    end = std::to_chars(end, d.text + sizeof d.text - 1, exponent).ptr;
     double magnitude;
+#if GAUSS_JORDAN_FLOAT_FROM_CHARS
     auto converted = std::from_chars(d.text, end, magnitude);
     // Out of range means infinity or zero, never a subnormal.
     if (converted.ec == std::errc::result_out_of_range)
         magnitude = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+#else
+    // The C library's conversion, correctly rounded on glibc, musl, macOS and
+    // Windows, also below the normal range and beyond the largest double
+    // (infinity). It reads the point as "." because the program never
+    // changes the C locale from "C".
+    *end = '\0';
+    magnitude = std::strtod(d.text, nullptr);
+#endif
     return magnitude;
 }
 

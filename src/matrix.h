@@ -23,8 +23,8 @@ void set_identity(Matrix M, int n);
 void copy_matrix(Matrix source, Matrix destination, int n);
 
 // Fills M from the first n*n numbers of "matrix.txt" in the current folder.
-// When the file cannot be opened it writes its message and ends the program
-// with status 101.
+// When the file cannot be opened, or a read of it fails, it writes its
+// message and ends the program with status 101.
 void load_matrix_file(Matrix M, int n);
 
 // The reader itself, on any byte stream read as a text file (the byte 0x1A

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -15,7 +16,7 @@ struct WholeTable {
     char text[2][10000 * 4];   // [negative][whole]
 };
 
-constexpr WholeTable make_whole_table()
+WholeTable make_whole_table()
 {
     WholeTable table{};
     for (int negative = 0; negative < 2; ++negative)
@@ -34,7 +35,9 @@ constexpr WholeTable make_whole_table()
     return table;
 }
 
-constexpr WholeTable whole_table = make_whole_table();
+// Built at start-up, not by the compiler: tens of thousands of steps are
+// beyond what MSVC evaluates as a constant by default (/constexpr:steps).
+const WholeTable whole_table = make_whole_table();
 
 // ".000" to ".999" and "00" to "99": the point and the fraction digits,
 // so that a field is three stores of 4, 4 and 2 bytes.
@@ -43,7 +46,7 @@ struct DigitTable {
     char pairs[100 * 2];
 };
 
-constexpr DigitTable make_digit_table()
+DigitTable make_digit_table()
 {
     DigitTable table{};
     for (int v = 0; v < 1000; ++v) {
@@ -59,7 +62,7 @@ constexpr DigitTable make_digit_table()
     return table;
 }
 
-constexpr DigitTable digits = make_digit_table();
+const DigitTable digits = make_digit_table();
 
 // The 128-bit product m * scale shifted right by `shift` bits (1 to 127),
 // for m below 2^53 and scale below 2^32.
@@ -111,9 +114,18 @@ std::size_t format_long(double value, int decimals, char *out)
     if (std::isnan(value))
         return place("nan", 3, out);
     char text[max_field_size];
+#if GAUSS_JORDAN_FLOAT_TO_CHARS
     auto result = std::to_chars(text, text + sizeof text, value,
                                 std::chars_format::fixed, decimals);
-    return place(text, static_cast<std::size_t>(result.ptr - text), out);
+    std::size_t size = static_cast<std::size_t>(result.ptr - text);
+#else
+    // Where the library has no to_chars for doubles: the C library's
+    // printf, exact on glibc, musl, macOS and Windows; its point is "."
+    // because the program never changes the C locale from "C".
+    std::size_t size = static_cast<std::size_t>(
+        std::snprintf(text, sizeof text, "%.*f", decimals, value));
+#endif
+    return place(text, size, out);
 }
 
 // Below 2^-18 (2^-15 for four decimals) a magnitude is less than half the

@@ -2,24 +2,36 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <limits>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+// Without NOMINMAX, MSVC's <windows.h> defines min and max as macros, which
+// break std::numeric_limits<...>::max() and std::min (MinGW's C++ headers
+// define it already).
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+static std::uint64_t least(std::uint64_t a, std::uint64_t b) { return a < b ? a : b; }
+
 void open_fd_source(ByteSource &in, int fd)
 {
     in.fd = fd;
-    in.ended = false;
+    in.ended = in.failed = false;
     in.text = false;
     in.next = in.end = in.buffer;
 }
@@ -28,7 +40,7 @@ void open_memory_source(ByteSource &in, const unsigned char *bytes,
                         std::size_t size)
 {
     in.fd = -1;
-    in.ended = false;
+    in.ended = in.failed = false;
     in.text = false;
     in.next = bytes;
     in.end = bytes + size;
@@ -97,12 +109,12 @@ static bool write_all(int fd, const char *bytes, std::size_t size)
 
 bool standard_output_is_terminal() { return _isatty(1) != 0; }
 
-std::uint64_t physical_memory()
+std::uint64_t usable_memory()
 {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
     if (!GlobalMemoryStatusEx(&status))
-        return std::numeric_limits<std::uint64_t>::max();
+        return no_memory_limit;
     return status.ullTotalPhys;
 }
 
@@ -152,13 +164,26 @@ static bool write_all(int fd, const char *bytes, std::size_t size)
 
 bool standard_output_is_terminal() { return isatty(1) != 0; }
 
-std::uint64_t physical_memory()
+// A container or a service manager limits memory through the process's
+// control group; the kernel then ends a process that goes beyond it,
+// without a word, where an allocation beyond physical memory would only
+// fail. The limits of the address space and of the data segment make the
+// allocation itself fail.
+std::uint64_t usable_memory()
 {
+    std::uint64_t usable = no_memory_limit;
     long pages = sysconf(_SC_PHYS_PAGES);
     long page_size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page_size <= 0)
-        return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+    if (pages > 0 && page_size > 0)
+        usable = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+    usable = least(usable, cgroup_memory_limit("/proc/self/cgroup", "/sys/fs/cgroup"));
+    const int resources[] = {RLIMIT_AS, RLIMIT_DATA};
+    for (int resource : resources) {
+        struct rlimit limit;
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            usable = least(usable, static_cast<std::uint64_t>(limit.rlim_cur));
+    }
+    return usable;
 }
 
 #endif
@@ -173,14 +198,16 @@ void write_standard_error(const char *bytes, std::size_t size)
     write_all(2, bytes, size);
 }
 
-// A read error ends the stream like the end of the file does: the numbers
-// not read keep their zeros.
+// A read error ends the stream as the end of the file does, and says so:
+// the console's reader takes it for the end of the input, the data file's
+// for a file that cannot be read.
 bool refill_source(ByteSource &in)
 {
     if (in.ended || in.fd < 0)
         return false;
     long got = read_some(in.fd, in.buffer, sizeof in.buffer);
     if (got <= 0) {
+        in.failed = got < 0;
         end_source(in);
         return false;
     }
@@ -189,4 +216,117 @@ bool refill_source(ByteSource &in)
     if (in.text)
         cut_at_ctrl_z(in);
     return in.next != in.end;
+}
+
+// --- control groups -------------------------------------------------------
+
+namespace {
+
+// A whole small file, NUL-terminated (at most size - 1 bytes); false when
+// it cannot be read.
+bool read_small_file(const char *path, char *text, std::size_t size)
+{
+    int fd = open_data_file(path);
+    if (fd < 0)
+        return false;
+    std::size_t used = 0;
+    long got = 0;
+    while (used + 1 < size &&
+           (got = read_some(fd, reinterpret_cast<unsigned char *>(text) + used, size - 1 - used)) > 0)
+        used += static_cast<std::size_t>(got);
+    close_data_file(fd);
+    text[used] = '\0';
+    return got >= 0;
+}
+
+// A limit file holds bytes in decimal, or "max"; anything else, or a file
+// that is not there, is no limit.
+std::uint64_t read_limit(const char *path)
+{
+    char text[64];
+    if (!read_small_file(path, text, sizeof text) || text[0] < '0' || text[0] > '9')
+        return no_memory_limit;
+    std::uint64_t value = 0;
+    const char *at = text;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        unsigned digit = static_cast<unsigned>(*at - '0');
+        if (value > (no_memory_limit - digit) / 10)
+            return no_memory_limit;
+        value = value * 10 + digit;
+    }
+    return *at == '\n' || *at == '\0' ? value : no_memory_limit;
+}
+
+// The least limit in the file name of the group at path (below mount) and of
+// each group above it, the mount's own root included: a group is held to
+// the limits of all its parents.
+std::uint64_t least_limit(const char *mount, const char *path, std::size_t length, const char *name)
+{
+    std::uint64_t limit = no_memory_limit;
+    while (length > 0 && path[length - 1] == '/')
+        --length;
+    for (;;) {
+        char file[4096];
+        int written = std::snprintf(file, sizeof file, "%s%.*s/%s", mount, static_cast<int>(length),
+                                    path, name);
+        if (written > 0 && static_cast<std::size_t>(written) < sizeof file) {
+            limit = least(limit, read_limit(file));
+        }
+        if (length == 0)
+            return limit;
+        while (length > 0 && path[length - 1] != '/')
+            --length;
+        while (length > 0 && path[length - 1] == '/')
+            --length;
+    }
+}
+
+// Whether the comma-separated list of controllers [list, end) holds memory.
+bool lists_memory(const char *list, const char *end)
+{
+    while (list < end) {
+        const char *comma = static_cast<const char *>(std::memchr(list, ',', static_cast<std::size_t>(end - list)));
+        const char *item_end = comma != nullptr ? comma : end;
+        if (item_end - list == 6 && std::memcmp(list, "memory", 6) == 0)
+            return true;
+        list = item_end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// Each line of the cgroup file is "id:controllers:path". Version 2 has one
+// line with no controllers, its limit in memory.max below mount; version 1
+// has a line whose controllers include memory, its limit in
+// memory.limit_in_bytes below mount/memory.
+std::uint64_t cgroup_memory_limit(const char *cgroup_file, const char *mount)
+{
+    char text[4096];
+    if (!read_small_file(cgroup_file, text, sizeof text))
+        return no_memory_limit;
+    char v1_mount[4096];
+    int written = std::snprintf(v1_mount, sizeof v1_mount, "%s/memory", mount);
+    bool v1_fits = written > 0 && static_cast<std::size_t>(written) < sizeof v1_mount;
+    std::uint64_t limit = no_memory_limit;
+    for (const char *line = text; *line != '\0';) {
+        const char *line_end = std::strchr(line, '\n');
+        if (line_end == nullptr)
+            line_end = line + std::strlen(line);
+        const char *first = static_cast<const char *>(std::memchr(line, ':', static_cast<std::size_t>(line_end - line)));
+        const char *second = first == nullptr ? nullptr
+                             : static_cast<const char *>(std::memchr(first + 1, ':', static_cast<std::size_t>(line_end - first - 1)));
+        if (second != nullptr && second[1] == '/') {
+            const char *path = second + 1;
+            std::size_t length = static_cast<std::size_t>(line_end - path);
+            std::uint64_t here = no_memory_limit;
+            if (second == first + 1)
+                here = least_limit(mount, path, length, "memory.max");
+            else if (v1_fits && lists_memory(first + 1, second))
+                here = least_limit(v1_mount, path, length, "memory.limit_in_bytes");
+            limit = least(limit, here);
+        }
+        line = *line_end == '\n' ? line_end + 1 : line_end;
+    }
+    return limit;
 }

@@ -14,6 +14,7 @@
 struct ByteSource {
     int fd;                           // -1: a block in memory, never refilled
     bool ended;                       // no byte will come any more
+    bool failed;                      // ended by a read error, not the end
     bool text;                        // the byte 0x1A ends the data
     const unsigned char *next;        // unread part of the current block
     const unsigned char *end;
@@ -23,7 +24,8 @@ struct ByteSource {
 void open_fd_source(ByteSource &in, int fd);
 void open_memory_source(ByteSource &in, const unsigned char *bytes,
                         std::size_t size);
-bool refill_source(ByteSource &in);   // false at the end of the stream
+// False at the end of the stream; a read error ends it too, and sets failed.
+bool refill_source(ByteSource &in);
 void end_source(ByteSource &in);      // nothing more is read after this
 
 // Reads the rest of the stream as a text file is read on Windows: the byte
@@ -55,7 +57,16 @@ bool write_standard_output(const char *bytes, std::size_t size);
 bool standard_output_is_terminal();
 void write_standard_error(const char *bytes, std::size_t size);
 
-// Bytes of physical memory, or the largest value when it cannot be told.
-std::uint64_t physical_memory();
+// Bytes of memory the program may take: the least of the machine's
+// physical memory, the memory limit of the process's control group and its
+// limits on address space and data; no_memory_limit when none can be told.
+constexpr std::uint64_t no_memory_limit = ~std::uint64_t(0);
+std::uint64_t usable_memory();
+
+// The memory limit of the control group named in cgroup_file (as
+// /proc/self/cgroup), with the groups' files below mount (as
+// /sys/fs/cgroup): the least of the group's own limit and its parents',
+// for version 2 and version 1; no_memory_limit for none.
+std::uint64_t cgroup_memory_limit(const char *cgroup_file, const char *mount);
 
 #endif

@@ -105,6 +105,12 @@ void close_saved_rows()
     saved = SavedRows{};
 }
 
+std::uint64_t saved_rows_size(int n)
+{
+    std::uint64_t places = 2 * static_cast<std::uint64_t>(n > 0 ? n : 0) * static_cast<std::uint64_t>(n > 0 ? n : 0);
+    return places * (sizeof(double) + field_width);
+}
+
 void verify_inverse(Matrix C, Matrix B, int n)
 {
     // Memory can run out here too, after the sizes check: the message of a

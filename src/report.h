@@ -3,6 +3,7 @@
 #ifndef GAUSS_JORDAN_REPORT_H
 #define GAUSS_JORDAN_REPORT_H
 
+#include <cstdint>
 #include <string_view>
 
 #include "matrix.h"
@@ -22,6 +23,7 @@ void print_pair(Matrix left, Matrix right, int n);
 // either way.
 void open_saved_rows(int n);
 void close_saved_rows();
+std::uint64_t saved_rows_size(int n);   // bytes, while open
 
 // Section 5: the product C x B, computed whole before it is written.
 void verify_inverse(Matrix C, Matrix B, int n);

@@ -229,14 +229,21 @@ class Answers(unittest.TestCase):
         self.assertEqual(out, encode(BANNER + PROMPT + "\n"))
         self.assertEqual(status, 0)
 
-    def test_allocation_that_fails_after_the_check(self):
+    def test_limit_on_the_address_space(self):
         if not NATIVE:
             self.skipTest("memory limits need the program run directly")
-        # 3000 passes the check against physical memory, but three of its
-        # matrices do not fit under the limit.
-        status, out, _ = run("3000\n2\n-1\n", "1 2\n3 4\n", memory_limit=200 << 20)
-        self.assertEqual(out, encode(BANNER + PROMPT + TOO_LARGE + PROMPT
-                                     + size_report("example_2x2.txt") + PROMPT))
+        # The largest size whose A, B, C, product and scale vector, 4n^2 + n
+        # doubles, fit under the limit passes the check, and the next one is
+        # refused before the data file is opened. With no data file, the one
+        # that passes ends with the file's message: it was let through.
+        limit = 64 << 20
+        largest = max(n for n in range(2000) if 8 * (4 * n * n + n) <= limit)
+        status, out, _ = run("%d\n%d\n" % (largest + 1, largest), memory_limit=limit)
+        self.assertEqual(out, encode(BANNER + PROMPT + TOO_LARGE + PROMPT + FILE_ERROR))
+        self.assertEqual(status, 101)
+        # Below the limit, a size gets its report as without it.
+        status, out, _ = run("2\n-1\n", "1 2\n3 4\n", memory_limit=limit)
+        self.assertEqual(out, encode(report("example_2x2.txt")))
         self.assertEqual(status, 0)
 
 
