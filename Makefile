@@ -11,9 +11,11 @@ CMAKE_ARGS ?=
 WINEPREFIX ?= $(abspath build-win)/wine
 
 # Configures folder $(1) with the tests left out, unless it is configured
-# already; further arguments are CMake's.
-configure_once = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) --log-level=WARNING \
-	-DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF $(2) $(CMAKE_ARGS)
+# already and no CMAKE_ARGS are given; further arguments are CMake's.
+configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
+		cmake -S . -B $(1) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF \
+			$(2) $(CMAKE_ARGS); \
+	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
 .PHONY: all build program run test bench test-windows test-cross test-libcxx package package-windows clean
 
@@ -32,15 +34,15 @@ program:
 	@$(call configure_once,$(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
 
-# The texts are code page 949: on a UTF-8 terminal luit translates them.
+# The program started as the installed command starts it, through the
+# launcher (which shows the Korean texts through luit on a UTF-8 terminal),
+# from an install of the built program alone under $(BUILD)/run; in the
+# folder RUN_IN, whose matrix.txt it reads.
+RUN_IN ?= examples
 run: program
 	@if command -v luit >/dev/null 2>&1; then tools/install-deps luit || true; fi
-	@cd examples && \
-	if [ -t 1 ] && locale charmap 2>/dev/null | grep -qi 'utf-\?8' && command -v luit >/dev/null 2>&1; then \
-		exec luit -encoding eucKR $(abspath $(BUILD))/gauss-jordan; \
-	else \
-		exec $(abspath $(BUILD))/gauss-jordan; \
-	fi
+	@cmake --install $(BUILD) --component program --prefix $(abspath $(BUILD))/run >/dev/null
+	@cd $(RUN_IN) && exec $(abspath $(BUILD))/run/bin/gauss-jordan
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -95,19 +97,33 @@ test-libcxx:
 	cmake --build build-libcxx -j $(JOBS)
 	ctest --test-dir build-libcxx --output-on-failure --no-tests=error -j $(JOBS)
 
-# A .deb and a .tar.gz of the program and its documentation, from the
-# existing build; the .deb depends on the C and C++ runtimes it links.
-package: program
-	@tools/install-deps package
-	cd $(BUILD) && cpack
+# The packages, each from a folder of its own configured afresh for a
+# release build of the program alone, whatever was built before. Every time
+# in them is the last commit's (SOURCE_DATE_EPOCH), so that two builds from
+# two checkouts give the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+PACKAGE_CONFIG = --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF \
+	-DGAUSS_JORDAN_BENCH=OFF -DGAUSS_JORDAN_FUZZ=OFF -DGAUSS_JORDAN_WERROR=OFF
+PACKAGE_ENV = $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) TZ=UTC
 
-# A .zip of gauss-jordan.exe, README.md and the sample matrix.txt side by
-# side, from the MinGW-w64 cross build.
+# build-package/: a .deb (lintian-clean, depending on the C and C++ runtimes
+# it links) and a .tar.gz of the launcher, the program, its manual page and
+# its documentation.
+package:
+	@tools/install-deps package
+	rm -rf build-package
+	cmake -S . -B build-package $(PACKAGE_CONFIG) $(CMAKE_ARGS)
+	cmake --build build-package -j $(JOBS)
+	cd build-package && $(PACKAGE_ENV) cpack
+
+# build-package-win/: a .zip of gauss-jordan.exe, README.md, the sample
+# matrix.txt and LICENSE side by side, from the MinGW-w64 cross build.
 package-windows:
 	@tools/install-deps mingw
-	@$(call configure_once,build-win,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
-	cmake --build build-win -j $(JOBS) --target gauss-jordan
-	cd build-win && cpack
+	rm -rf build-package-win
+	cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(PACKAGE_CONFIG) $(CMAKE_ARGS)
+	cmake --build build-package-win -j $(JOBS) --target gauss-jordan
+	cd build-package-win && $(PACKAGE_ENV) cpack
 
 clean:
 	rm -rf $(BUILD) build-*
