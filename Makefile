@@ -104,7 +104,9 @@ test-libcxx:
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 PACKAGE_CONFIG = --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF \
 	-DGAUSS_JORDAN_BENCH=OFF -DGAUSS_JORDAN_FUZZ=OFF -DGAUSS_JORDAN_WERROR=OFF
-PACKAGE_ENV = $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) TZ=UTC
+# umask 022: CPack gives the members of the .deb's outer archive the modes
+# that the umask leaves.
+PACKAGE_ENV = umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) TZ=UTC
 
 # build-package/: a .deb (lintian-clean, depending on the C and C++ runtimes
 # it links) and a .tar.gz of the launcher, the program, its manual page and
