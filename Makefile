@@ -17,7 +17,8 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 			$(2) $(CMAKE_ARGS); \
 	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
-.PHONY: all build program run test bench test-windows test-cross test-libcxx package package-windows clean
+.PHONY: all build program run test bench test-windows test-cross test-libcxx package package-windows \
+	web serve-web test-web clean
 
 all: build
 
@@ -126,6 +127,36 @@ package-windows:
 	cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(PACKAGE_CONFIG) $(CMAKE_ARGS)
 	cmake --build build-package-win -j $(JOBS) --target gauss-jordan
 	cd build-package-win && $(PACKAGE_ENV) cpack
+
+# The web page: the program built for WebAssembly (cmake/wasm32-wasi.cmake)
+# beside the page's files (web/), in build-wasm/site, which any static file
+# server can serve as it is.
+WEB_PORT ?= 8000
+web:
+	@tools/install-deps web
+	@$(call configure_once,build-wasm,-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake)
+	cmake --build build-wasm -j $(JOBS) --target site
+
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C ends the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-wasm/site
+
+# The WebAssembly program's unit tests (the readers, the number writer) and
+# the whole end-to-end suite under node's WASI; its reports held against
+# the native ones; then the page in Debian's Chromium (web/test), which
+# leaves a screenshot in build-wasm/screenshot.png.
+test-web:
+	@tools/install-deps web
+	@$(MAKE) program
+	cmake -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
+	cmake --build build-wasm -j $(JOBS)
+	ctest --test-dir build-wasm --output-on-failure --no-tests=error -j $(JOBS)
+	python3 tests/e2e/agree.py $(BUILD)/gauss-jordan \
+		"node --no-warnings tests/e2e/run_wasi.mjs build-wasm/gauss-jordan.wasm"
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
+		GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test page.test.mjs
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -21,9 +21,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __wasi__
+#include <sys/resource.h>
+#endif
 #endif
 
 static std::uint64_t least(std::uint64_t a, std::uint64_t b) { return a < b ? a : b; }
@@ -164,6 +166,26 @@ static bool write_all(int fd, const char *bytes, std::size_t size)
 
 bool standard_output_is_terminal() { return isatty(1) != 0; }
 
+#ifdef __wasi__
+
+// A WebAssembly program has one linear memory, of at most 4 GiB for wasm32,
+// which grows as the allocator asks; what the host grants is learnt only
+// from an allocation that fails.
+std::uint64_t usable_memory() { return std::uint64_t(1) << 32; }
+
+// Where the web page's runtime saves the call stack while the program waits
+// for an answer (Binaryen's Asyncify unwinds it from the console read and
+// winds it up again when the answer comes): a few hundred bytes for the
+// frames from main down to the read, so 16 KiB leaves room.
+alignas(16) static unsigned char asyncify_data[16384];
+extern "C" __attribute__((export_name("asyncify_data"))) void *asyncify_data_start() { return asyncify_data; }
+extern "C" __attribute__((export_name("asyncify_data_size"))) std::size_t asyncify_data_size()
+{
+    return sizeof asyncify_data;
+}
+
+#else
+
 // A container or a service manager limits memory through the process's
 // control group; the kernel then ends a process that goes beyond it,
 // without a word, where an allocation beyond physical memory would only
@@ -185,6 +207,8 @@ std::uint64_t usable_memory()
     }
     return usable;
 }
+
+#endif // __wasi__
 
 #endif
 

@@ -17,7 +17,7 @@
 #endif
 
 #include "output.h"
-#include "support.h"
+#include "temporary.h"
 
 // A file of the test's own in a new temporary folder, not tmpfile(): on
 // Windows that one is made in the root of the drive, which a user may not

@@ -1,13 +1,11 @@
 // support.h - what the unit tests share: doubles as bit patterns, matrices
-// from lists of values, temporary folders, and the counts of the pair
-// fields formatted and reused.
+// from lists of values, and the counts of the pair fields formatted and
+// reused.
 #ifndef GAUSS_JORDAN_TESTS_SUPPORT_H
 #define GAUSS_JORDAN_TESTS_SUPPORT_H
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "matrix.h"
@@ -44,18 +42,6 @@ inline std::vector<double> entries_of(Matrix M, int n)
         for (int j = 0; j < n; ++j)
             entries.push_back(M[i][j]);
     return entries;
-}
-
-// A new folder in the temporary folder, of this caller's own: the first
-// name not yet taken, made at once.
-inline std::filesystem::path new_temporary_folder(const std::string &purpose)
-{
-    for (int k = 0;; ++k) {
-        std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("gauss-jordan-" + purpose + "-" + std::to_string(k));
-        if (std::filesystem::create_directory(folder))
-            return folder;
-    }
 }
 
 // The sides of pair rows that took their saved text (reused) and that were

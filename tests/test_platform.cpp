@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform.h"
-#include "support.h"
+#include "temporary.h"
 
 namespace {
 

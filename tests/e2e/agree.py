@@ -4,8 +4,10 @@ run on the same generated data files and answers, must write the same bytes.
 
     agree.py [--cases N] [--seed S] COMMAND COMMAND...
 
-Each COMMAND starts one build (an emulator and the program, in one string);
-the first is the reference. The data files mix well-conditioned matrices,
+Each COMMAND starts one build (an emulator and the program, in one string,
+such as "qemu-s390x build-s390x-linux-gnu/gauss-jordan" or "node
+tests/e2e/run_wasi.mjs build-wasm/gauss-jordan.wasm"); the first is the
+reference. The data files mix well-conditioned matrices,
 singular ones (exact zero pivots: NaNs and infinities), residuals of either
 sign, and entries near the ends of the double range; each run answers the
 sizes 1 to 7, so one file is seven reports.
@@ -62,9 +64,10 @@ def main():
     parser.add_argument("--seed", type=int, default=20261216)
     parser.add_argument("commands", nargs="+")
     options = parser.parse_args()
-    commands = [shlex.split(c) for c in options.commands]
-    for command in commands:
-        command[-1] = str(pathlib.Path(command[-1]).resolve())
+    # The runs happen in a folder of their own: every word that names a
+    # file here (the program, a runner script) is made absolute.
+    commands = [[str(pathlib.Path(word).resolve()) if pathlib.Path(word).exists() else word
+                 for word in shlex.split(c)] for c in options.commands]
     rng = random.Random(options.seed)
     differing = 0
     with tempfile.TemporaryDirectory() as folder:

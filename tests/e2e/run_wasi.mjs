@@ -1,0 +1,20 @@
+// run_wasi.mjs - runs a WebAssembly program on the console with node's WASI,
+// as a native program runs: standard input, output and error are the
+// process's, the current folder is the program's "." (where it finds
+// matrix.txt), and the exit status is the program's.
+//
+//   node --no-warnings run_wasi.mjs PROGRAM.wasm [ARGUMENTS...]
+import { readFile } from 'node:fs/promises';
+import { WASI } from 'node:wasi';
+
+const [program, ...args] = process.argv.slice(2);
+const wasi = new WASI({
+    version: 'preview1',
+    args: [program, ...args],
+    env: {},
+    preopens: { '.': process.cwd() },
+    returnOnExit: true,
+});
+const module = await WebAssembly.compile(await readFile(program));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+process.exitCode = wasi.start(instance);

@@ -1,0 +1,234 @@
+// page.test.mjs - the web page in Debian's Chromium, driven as a person
+// uses it: answers typed at the console's prompt, the data file edited in
+// its text area, the buttons clicked. The console's text must be exactly the
+// report of the same session on a console (the end-to-end suite's expected
+// reports, with the answers echoed where they were typed), and the saved
+// file the native program's own bytes.
+//
+//   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan [GJ_SCREENSHOT=shot.png] \
+//       node --test page.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
+const program = path.resolve(process.env.GJ_PROGRAM ?? path.join(root, 'build', 'gauss-jordan'));
+const reports = path.join(root, 'tests', 'e2e', 'reports');
+const sample = fs.readFileSync(path.join(root, 'examples', 'matrix.txt'), 'utf8');
+
+const PROMPT = '행렬의 크기(n*n)를 입력해주세요: ';
+const NOT_INTEGER = '행렬의 크기는 정수로 입력해주세요.\n';
+
+const report = name => fs.readFileSync(path.join(reports, name), 'utf8');
+
+// What the console shows of a report: after the k-th prompt, the echo of
+// what was typed there (answers[k], or nothing).
+function withEchoes(text, answers) {
+    const parts = text.split(PROMPT);
+    return parts.reduce((shown, part, k) =>
+        shown + PROMPT + (answers[k - 1] !== undefined ? answers[k - 1] + '\n' : '') + part);
+}
+
+// The native program's output for the same session, in a folder of its own.
+function native(matrix, input) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-page-'));
+    fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
+    try {
+        return execFileSync(program, [], { cwd: folder, input });
+    } finally {
+        fs.rmSync(folder, { recursive: true });
+    }
+}
+
+// The site, served as any static file server serves it.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.txt': 'text/plain' };
+function serve() {
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname;
+        const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
+        if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let server, browser, address;
+const outside = [];   // requests for anything not from the site
+
+before(async () => {
+    assert.ok(fs.existsSync(path.join(site, 'gauss-jordan.wasm')), `no site in ${site}: make web`);
+    server = await serve();
+    address = `http://127.0.0.1:${server.address().port}/`;
+    browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               `--user-data-dir=${fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-chromium-'))}`],
+    });
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function openPage(width = 1280, height = 900) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height });
+    page.on('request', request => {
+        if (!request.url().startsWith(address) && !request.url().startsWith('data:'))
+            outside.push(request.url());
+    });
+    const errors = [];
+    page.on('pageerror', error => errors.push(error.message));
+    page.errors = errors;
+    await page.goto(address);
+    await waitFor(page, 'waiting', 1);
+    return page;
+}
+
+const screenText = page => page.$eval('#screen', element => element.textContent);
+
+// Waits until the program is in the state and the screen shows that many
+// prompts.
+async function waitFor(page, state, prompts) {
+    await page.waitForFunction((state, prompts, prompt) =>
+        document.body.dataset.state === state &&
+        document.getElementById('screen').textContent.split(prompt).length - 1 === prompts,
+    { timeout: 60000 }, state, prompts, PROMPT);
+}
+
+async function type(page, answer) {
+    await page.focus('#answer');
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+}
+
+// The text area's contents replaced by typing, as a person would.
+async function editData(page, text) {
+    await page.focus('#data');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Delete');
+    await page.keyboard.type(text);
+}
+
+describe('the page', () => {
+    it('runs the sample as the console does, and saves its bytes', async () => {
+        const page = await openPage();
+        assert.equal(await page.$eval('#data', element => element.value), sample);
+        await type(page, '3');
+        await waitFor(page, 'waiting', 2);
+        await type(page, '-1');
+        await waitFor(page, 'ended', 2);
+        assert.equal(await screenText(page), withEchoes(report('example_3x3.txt'), ['3', '-1']));
+        assert.match(await page.$eval('#status', element => element.textContent), /ended, with exit status 0/);
+
+        const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-downloads-'));
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        const saved = async (button, name) => {
+            await page.click(button);
+            const file = path.join(downloads, name);
+            for (let k = 0; k < 100 && !fs.existsSync(file); ++k)
+                await new Promise(resolve => setTimeout(resolve, 100));
+            return fs.readFileSync(file);
+        };
+        const expected = native(sample, '3\n-1\n');
+        assert.deepEqual(await saved('#save-cp949', 'report.txt'), expected);
+        assert.equal((await saved('#save-utf8', 'report-utf8.txt')).toString('utf8'),
+                     new TextDecoder('euc-kr').decode(expected));
+        fs.rmSync(downloads, { recursive: true });
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('takes several sizes typed on one line, one per prompt', async () => {
+        const page = await openPage();
+        await editData(page, '1 2 3\n4 5 6\n7 8 10\n');
+        await type(page, '3 2 -1');
+        await waitFor(page, 'ended', 3);
+        assert.equal(await screenText(page), withEchoes(report('sizes_on_one_line.txt'), ['3 2 -1']));
+        if (process.env.GJ_SCREENSHOT) {
+            await page.$eval('#console', element => { element.scrollTop = element.scrollHeight * 0.55; });
+            await page.screenshot({ path: process.env.GJ_SCREENSHOT });
+        }
+        await page.close();
+    });
+
+    it('reads the data file again at every size', async () => {
+        const page = await openPage();
+        await editData(page, '1 2\n3 4\n');
+        await type(page, '2');
+        await waitFor(page, 'waiting', 2);
+        await editData(page, '4 7\n2 6\n');
+        await type(page, '2');
+        await waitFor(page, 'waiting', 3);
+        await type(page, '-1');
+        await waitFor(page, 'ended', 3);
+        assert.equal(await screenText(page), withEchoes(report('changed_between_sizes.txt'), ['2', '2', '-1']));
+        await page.close();
+    });
+
+    it('refuses an answer that is no size and asks again', async () => {
+        const page = await openPage();
+        await editData(page, '1 2\n3 4\n');
+        await type(page, 'abc');
+        await waitFor(page, 'waiting', 2);
+        await type(page, '2');
+        await waitFor(page, 'waiting', 3);
+        await type(page, '-1');
+        await waitFor(page, 'ended', 3);
+        const two = report('example_2x2.txt');
+        const banner = two.slice(0, two.indexOf(PROMPT));
+        const size = two.slice(banner.length + PROMPT.length, two.lastIndexOf(PROMPT));
+        assert.equal(await screenText(page), banner + PROMPT + 'abc\n' + NOT_INTEGER +
+                     PROMPT + '2\n' + size + PROMPT + '-1\n');
+        await page.close();
+    });
+
+    it('ends at -1, says so, and starts again', async () => {
+        const page = await openPage();
+        await type(page, '-1');
+        await waitFor(page, 'ended', 1);
+        assert.equal(await page.$eval('#restart', element => element.hidden), false);
+        const banner = report('example_2x2.txt');
+        const start = banner.slice(0, banner.indexOf(PROMPT) + PROMPT.length);
+        assert.equal(await screenText(page), start + '-1\n');
+        await page.click('#restart');
+        await waitFor(page, 'waiting', 1);
+        assert.equal(await screenText(page), start);
+        await type(page, '1');
+        await waitFor(page, 'waiting', 2);
+        await type(page, '-1');
+        await waitFor(page, 'ended', 2);
+        const one = native(sample, '1\n-1\n');
+        assert.equal(await screenText(page), withEchoes(new TextDecoder('euc-kr').decode(one), ['1', '-1']));
+        await page.close();
+    });
+
+    it('fits a phone\'s width and loads nothing from elsewhere', async () => {
+        const page = await openPage(390, 844);
+        const [scrollWidth, width] = await page.evaluate(() =>
+            [document.documentElement.scrollWidth, window.innerWidth]);
+        assert.ok(scrollWidth <= width, `the page is ${scrollWidth} pixels wide in ${width}`);
+        assert.ok(await page.$eval('#console', element => element.getBoundingClientRect().width > 300));
+        await page.close();
+        assert.deepEqual(outside, []);
+    });
+});

@@ -1,0 +1,45 @@
+# wasm.cmake - the WebAssembly program, gauss-jordan.wasm, for the web page
+# and for node's WASI (included by CMakeLists.txt for wasm32 targets).
+#
+# The stack comes first in linear memory, below the static data, so that an
+# overflow traps at address 0 instead of running over the data. Its size is
+# what the program needs, measured: the whole end-to-end suite and the
+# agreement check pass with a stack of 130 KiB and trap with 129 KiB, for the
+# two 64 KiB input buffers (the console's in main, the data file's while it
+# is read) lie on it at once; 256 KiB leaves room.
+set(GJ_WASM_STACK 262144 CACHE STRING "Bytes of stack for the WebAssembly program")
+target_link_options(gauss-jordan PRIVATE -Wl,--stack-first -Wl,-z,stack-size=${GJ_WASM_STACK})
+
+# A console read must wait for the answer, which a page gets only from an
+# event, after the program has given the browser its thread back. Binaryen's
+# Asyncify (Debian's binaryen) rewrites the program so that the page's
+# console read (the import fd_read) can unwind the call stack into
+# asyncify_data (src/platform.cpp) and wind it up again when the answer
+# comes; under node's WASI every read returns at once and nothing unwinds.
+# Only calls that lead to fd_read are rewritten, and none of them is an
+# indirect call.
+find_program(GJ_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET gauss-jordan POST_BUILD
+  COMMAND ${GJ_WASM_OPT} -O2 --asyncify
+          --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+          --pass-arg=asyncify-ignore-indirect
+          $<TARGET_FILE:gauss-jordan> -o $<TARGET_FILE:gauss-jordan>
+  VERBATIM)
+
+# The site: the page's files and the program, in build-wasm/site, which any
+# static file server can serve as it is.
+set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
+set(GJ_PAGE_FILES index.html style.css page.js worker.js wasi.js)
+set(GJ_SITE_FILES)
+foreach(name ${GJ_PAGE_FILES})
+  add_custom_command(OUTPUT ${GJ_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${GJ_SITE}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/${name} VERBATIM)
+  list(APPEND GJ_SITE_FILES ${GJ_SITE}/${name})
+endforeach()
+add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/examples/matrix.txt ${GJ_SITE}/matrix.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/examples/matrix.txt VERBATIM)
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
+  DEPENDS gauss-jordan ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)

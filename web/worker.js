@@ -1,0 +1,68 @@
+// worker.js - runs the program in a Web Worker, so that the page stays
+// responsive during a long report.
+//
+// Messages from the page: { type: "start" } runs the program from its
+// start; { type: "input", bytes } is what was typed at the console, Enter
+// included; a "file" field in any message is the data file's bytes as they
+// are now. To the page: { type: "output", fd, chunks } with the bytes
+// written, at least every 50 ms while the program runs; { type: "waiting" }
+// when it waits for an answer; { type: "exit", status } at its end;
+// { type: "crash", message } if the WebAssembly trapped.
+import { Process } from './wasi.js';
+
+let program = null;               // the compiled program, fetched once
+let dataFile = new Uint8Array(0);
+let process = null;
+let written = [];                 // chunks of standard output not yet sent
+let sentAt = 0;
+
+function send() {
+    if (written.length > 0)
+        postMessage({ type: 'output', fd: 1, chunks: written }, written.map(chunk => chunk.buffer));
+    written = [];
+    sentAt = performance.now();
+}
+
+const screen = {
+    write(fd, bytes) {
+        if (fd === 2) {
+            send();
+            postMessage({ type: 'output', fd: 2, chunks: [bytes] }, [bytes.buffer]);
+            return;
+        }
+        written.push(bytes);
+        if (performance.now() - sentAt > 50)
+            send();
+    },
+    waiting() {},
+};
+
+function after(ended) {
+    send();
+    postMessage(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
+}
+
+async function start() {
+    if (program === null) {
+        const response = await fetch('gauss-jordan.wasm');
+        program = await WebAssembly.compile(await response.arrayBuffer());
+    }
+    process = new Process(screen, () => dataFile.slice());
+    const instance = await WebAssembly.instantiate(program, process.imports);
+    after(process.start(instance));
+}
+
+onmessage = async event => {
+    const message = event.data;
+    if (message.file !== undefined)
+        dataFile = message.file;
+    try {
+        if (message.type === 'start')
+            await start();
+        else if (message.type === 'input')
+            after(process.answer(message.bytes));
+    } catch (error) {
+        send();
+        postMessage({ type: 'crash', message: String(error) });
+    }
+};
