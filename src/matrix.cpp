@@ -62,18 +62,16 @@ void copy_matrix(Matrix source, Matrix destination, int n)
 void load_matrix_file(Matrix M, int n)
 {
     int fd = open_data_file("matrix.txt");
-    if (fd < 0) {
-        put_text(text::file_error);
-        end_program(101);
+    if (fd >= 0) {
+        ByteSource data;
+        open_fd_source(data, fd);
+        read_matrix(data, M, n);
+        close_data_file(fd);
+        if (!data.failed)
+            return;
     }
-    ByteSource data;
-    open_fd_source(data, fd);
-    read_matrix(data, M, n);
-    close_data_file(fd);
-    if (data.failed) {
-        put_text(text::file_error);
-        end_program(101);
-    }
+    put_text(text::file_error);
+    end_program(101);
 }
 
 void read_matrix(ByteSource &data, Matrix M, int n)

@@ -293,9 +293,8 @@ std::uint64_t least_limit(const char *mount, const char *path, std::size_t lengt
         char file[4096];
         int written = std::snprintf(file, sizeof file, "%s%.*s/%s", mount, static_cast<int>(length),
                                     path, name);
-        if (written > 0 && static_cast<std::size_t>(written) < sizeof file) {
+        if (written > 0 && static_cast<std::size_t>(written) < sizeof file)
             limit = least(limit, read_limit(file));
-        }
         if (length == 0)
             return limit;
         while (length > 0 && path[length - 1] != '/')

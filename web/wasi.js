@@ -35,16 +35,15 @@ export class Exit extends Error {
     }
 }
 
-// The program's process. console: { write(fd, bytes), waiting() }, called
-// with each write to standard output or error and when the program waits
-// for an answer; dataFile(): the bytes of matrix.txt as they are now, or
-// null when there is none.
+// The program's process. console: { write(fd, bytes) }, called with each
+// write to standard output or error; dataFile(): the bytes of matrix.txt as
+// they are now, or null when there is none. run(), start() and answer()
+// return when the program waits for an answer (false) or has ended (true).
 export class Process {
     constructor(console, dataFile) {
         this.console = console;
         this.dataFile = dataFile;
         this.input = new Uint8Array(0);    // typed, not yet read
-        this.inputEnded = false;
         this.files = new Map();            // fd -> { bytes, position }
         this.nextFd = PREOPEN + 1;
         this.instance = null;
@@ -131,8 +130,7 @@ export class Process {
                     const program = this.instance.exports;
                     if (program.asyncify_get_state() === ASYNCIFY_REWINDING)
                         program.asyncify_stop_rewind();
-                    if (this.input.length === 0 && !this.inputEnded) {
-                        this.console.waiting();
+                    if (this.input.length === 0) {
                         program.asyncify_start_unwind(this.asyncifyData);
                         return ERRNO_SUCCESS;   // unused: the stack unwinds
                     }

@@ -34,7 +34,6 @@ const screen = {
         if (performance.now() - sentAt > 50)
             send();
     },
-    waiting() {},
 };
 
 function after(ended) {

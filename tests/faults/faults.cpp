@@ -256,14 +256,8 @@ int open(const char *path, int flags, ...)
     return opened(path, syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
-int open64(const char *path, int flags, ...)
-{
-    va_list rest;
-    va_start(rest, flags);
-    int mode = (flags & O_CREAT) != 0 ? va_arg(rest, int) : 0;
-    va_end(rest);
-    return opened(path, syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
+// The same function under the name that large-file builds call.
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
 
 int close(int fd)
 {

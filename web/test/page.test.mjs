@@ -112,10 +112,13 @@ async function waitFor(page, state, prompts) {
     { timeout: 60000 }, state, prompts, PROMPT);
 }
 
-async function type(page, answer) {
+// Types an answer at the prompt and Enter, then waits until the program is
+// in the state with that many prompts on the screen.
+async function answer(page, text, state, prompts) {
     await page.focus('#answer');
-    await page.keyboard.type(answer);
+    await page.keyboard.type(text);
     await page.keyboard.press('Enter');
+    await waitFor(page, state, prompts);
 }
 
 // The text area's contents replaced by typing, as a person would.
@@ -132,10 +135,8 @@ describe('the page', () => {
     it('runs the sample as the console does, and saves its bytes', async () => {
         const page = await openPage();
         assert.equal(await page.$eval('#data', element => element.value), sample);
-        await type(page, '3');
-        await waitFor(page, 'waiting', 2);
-        await type(page, '-1');
-        await waitFor(page, 'ended', 2);
+        await answer(page, '3', 'waiting', 2);
+        await answer(page, '-1', 'ended', 2);
         assert.equal(await screenText(page), withEchoes(report('example_3x3.txt'), ['3', '-1']));
         assert.match(await page.$eval('#status', element => element.textContent), /ended, with exit status 0/);
 
@@ -161,8 +162,7 @@ describe('the page', () => {
     it('takes several sizes typed on one line, one per prompt', async () => {
         const page = await openPage();
         await editData(page, '1 2 3\n4 5 6\n7 8 10\n');
-        await type(page, '3 2 -1');
-        await waitFor(page, 'ended', 3);
+        await answer(page, '3 2 -1', 'ended', 3);
         assert.equal(await screenText(page), withEchoes(report('sizes_on_one_line.txt'), ['3 2 -1']));
         if (process.env.GJ_SCREENSHOT) {
             await page.$eval('#console', element => { element.scrollTop = element.scrollHeight * 0.55; });
@@ -174,13 +174,10 @@ describe('the page', () => {
     it('reads the data file again at every size', async () => {
         const page = await openPage();
         await editData(page, '1 2\n3 4\n');
-        await type(page, '2');
-        await waitFor(page, 'waiting', 2);
+        await answer(page, '2', 'waiting', 2);
         await editData(page, '4 7\n2 6\n');
-        await type(page, '2');
-        await waitFor(page, 'waiting', 3);
-        await type(page, '-1');
-        await waitFor(page, 'ended', 3);
+        await answer(page, '2', 'waiting', 3);
+        await answer(page, '-1', 'ended', 3);
         assert.equal(await screenText(page), withEchoes(report('changed_between_sizes.txt'), ['2', '2', '-1']));
         await page.close();
     });
@@ -188,12 +185,9 @@ describe('the page', () => {
     it('refuses an answer that is no size and asks again', async () => {
         const page = await openPage();
         await editData(page, '1 2\n3 4\n');
-        await type(page, 'abc');
-        await waitFor(page, 'waiting', 2);
-        await type(page, '2');
-        await waitFor(page, 'waiting', 3);
-        await type(page, '-1');
-        await waitFor(page, 'ended', 3);
+        await answer(page, 'abc', 'waiting', 2);
+        await answer(page, '2', 'waiting', 3);
+        await answer(page, '-1', 'ended', 3);
         const two = report('example_2x2.txt');
         const banner = two.slice(0, two.indexOf(PROMPT));
         const size = two.slice(banner.length + PROMPT.length, two.lastIndexOf(PROMPT));
@@ -204,8 +198,7 @@ describe('the page', () => {
 
     it('ends at -1, says so, and starts again', async () => {
         const page = await openPage();
-        await type(page, '-1');
-        await waitFor(page, 'ended', 1);
+        await answer(page, '-1', 'ended', 1);
         assert.equal(await page.$eval('#restart', element => element.hidden), false);
         const banner = report('example_2x2.txt');
         const start = banner.slice(0, banner.indexOf(PROMPT) + PROMPT.length);
@@ -213,10 +206,8 @@ describe('the page', () => {
         await page.click('#restart');
         await waitFor(page, 'waiting', 1);
         assert.equal(await screenText(page), start);
-        await type(page, '1');
-        await waitFor(page, 'waiting', 2);
-        await type(page, '-1');
-        await waitFor(page, 'ended', 2);
+        await answer(page, '1', 'waiting', 2);
+        await answer(page, '-1', 'ended', 2);
         const one = native(sample, '1\n-1\n');
         assert.equal(await screenText(page), withEchoes(new TextDecoder('euc-kr').decode(one), ['1', '-1']));
         await page.close();
