@@ -36,7 +36,7 @@ Answer read_size_answer(ByteSource &console)
         if (magnitude <= largest)
             magnitude = magnitude * 10 + (c - '0');
     if (negative && magnitude > 1)
-        return {AnswerKind::below_zero, 0};
+        return {AnswerKind::below_minus_one, 0};
     if (magnitude > largest)
         return {AnswerKind::too_large, 0};
     int size = static_cast<int>(magnitude);

@@ -2,14 +2,14 @@
 #ifndef GAUSS_JORDAN_CONSOLE_H
 #define GAUSS_JORDAN_CONSOLE_H
 
-#include "platform.h"
+#include "scan.h"
 
 enum class AnswerKind {
-    size,          // an integer from -1 to 2147483647, in Answer::size
-    end,           // the console input has ended
-    not_integer,   // no integer here; the word was dropped
-    below_zero,    // an integer below -1
-    too_large      // an integer above 2147483647
+    size,              // an integer from -1 to 2147483647, in Answer::size
+    end,               // the console input has ended
+    not_integer,       // no integer here; the word was dropped
+    below_minus_one,   // an integer below -1
+    too_large          // an integer above 2147483647
 };
 
 struct Answer {

@@ -39,26 +39,26 @@ bool saved_rows_fit(int n)
 int read_matrix_size(ByteSource &console)
 {
     for (;;) {
-        put_text(text::size_prompt);
+        put_text(texts::size_prompt);
         flush_output();
         Answer answer = read_size_answer(console);
         switch (answer.kind) {
         case AnswerKind::end:
-            put_text("\n");
+            put_text(texts::line_end);
             return -1;
         case AnswerKind::not_integer:
-            put_text(text::size_not_integer);
+            put_text(texts::size_not_integer);
             break;
-        case AnswerKind::below_zero:
-            put_text(text::size_below_zero);
+        case AnswerKind::below_minus_one:
+            put_text(texts::size_below_zero);
             break;
         case AnswerKind::too_large:
-            put_text(text::size_too_large);
+            put_text(texts::size_too_large);
             break;
         case AnswerKind::size:
             if (answer.size == -1 || fits_in_memory(answer.size))
                 return answer.size;
-            put_text(text::size_too_large);
+            put_text(texts::size_too_large);
             break;
         }
     }
@@ -68,7 +68,7 @@ void run_iteration(int n)
 {
     Matrix A = new_matrix(n);
     if (A == nullptr) {
-        put_text(text::size_too_large);
+        put_text(texts::size_too_large);
         return;
     }
     load_matrix_file(A, n);
@@ -81,18 +81,18 @@ void run_iteration(int n)
 
         if (saved_rows_fit(n))
             open_saved_rows(n);
-        section_header(text::section_rule, text::original);
+        section_header(texts::section_rule, texts::original);
         print_pair(A, B, n);
         gauss_jordan(A, B, s, n);
         normalize_rows(A, B, n);
-        section_header(text::section_rule, text::result);
+        section_header(texts::section_rule, texts::result);
         print_pair(A, B, n);
         // Freed before the product is allocated, so that the saved rows are
         // never what keeps a size from fitting.
         close_saved_rows();
         verify_inverse(C, B, n);
     } else {
-        put_text(text::size_too_large);
+        put_text(texts::size_too_large);
     }
     free_vector(s);
     free_matrix(C);
@@ -102,12 +102,12 @@ void run_iteration(int n)
 
 int main()
 {
-    put_text(text::caution);
-    put_text(text::banner_1);
-    put_text(text::banner_2);
-    put_text(text::banner_3);
-    put_text(text::banner_4);
-    put_text(text::banner_end_rule);
+    put_text(texts::caution);
+    put_text(texts::banner_1);
+    put_text(texts::banner_2);
+    put_text(texts::banner_3);
+    put_text(texts::banner_4);
+    put_text(texts::banner_end_rule);
 
     ByteSource console;
     open_fd_source(console, console_fd);

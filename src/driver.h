@@ -3,7 +3,7 @@
 #ifndef GAUSS_JORDAN_DRIVER_H
 #define GAUSS_JORDAN_DRIVER_H
 
-#include "platform.h"
+#include "scan.h"
 
 // Writes the prompt and reads sizes until one is usable: -1 (also when the
 // console input has ended) or a size whose matrices fit in memory. Refused

@@ -53,17 +53,18 @@ void subtract_multiple(double *row, const double *pivot_row, double ratio,
         row[k] = row[k] - ratio * pivot_row[k];
 }
 
-void print_trace(std::string_view label, Matrix A, Matrix B, int n)
+void print_trace(const Text &label, Matrix A, Matrix B, int n)
 {
     put_text(label);
     print_pair(A, B, n);
-    put_text("\n");
+    put_text(texts::line_end);
 }
-
-} // namespace
 
 // Names, the same in every function here: p is the pivot's row and column,
 // r a row, k a column.
+
+// The pivot search for column p among rows p to n-1, and the exchange of
+// the chosen row into row p with its trace.
 void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p)
 {
     // The current row's measure divides after the absolute value, the
@@ -83,14 +84,16 @@ void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p)
     std::swap_ranges(A[p], A[p] + n, A[best]);
     std::swap_ranges(B[p], B[p] + n, B[best]);
     std::swap(s[p], s[best]);
-    print_trace(text::after_exchange, A, B, n);
+    print_trace(texts::after_exchange, A, B, n);
 }
+
+} // namespace
 
 void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
 {
     compute_scale_factors(A, s, n);
 
-    section_header(text::section_rule, text::forward);
+    section_header(texts::section_rule, texts::forward);
     for (int p = 0; p < n - 1; ++p) {
         select_pivot(A, B, s, n, p);
         for (int r = p + 1; r < n; ++r) {
@@ -100,10 +103,10 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
             subtract_multiple(A[r], A[p], ratio, p, n);
             subtract_multiple(B[r], B[p], ratio, 0, n);
         }
-        print_trace(text::after_elimination, A, B, n);
+        print_trace(texts::after_elimination, A, B, n);
     }
 
-    section_header(text::section_rule, text::backward);
+    section_header(texts::section_rule, texts::backward);
     for (int p = n - 1; p >= 1; --p) {
         // Rows and columns are independent within one pivot column, so the
         // ascending column order gives the same bits as any other.
@@ -112,7 +115,7 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
             subtract_multiple(A[r], A[p], ratio, 0, n);
             subtract_multiple(B[r], B[p], ratio, 0, n);
         }
-        print_trace(text::after_elimination, A, B, n);
+        print_trace(texts::after_elimination, A, B, n);
     }
 }
 

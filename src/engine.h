@@ -10,10 +10,6 @@
 // factors, one per row, and moves with the rows.
 void gauss_jordan(Matrix A, Matrix B, row_scale s, int n);
 
-// The pivot search for column p among rows p to n-1, and the exchange of
-// the chosen row into row p with its trace.
-void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p);
-
 // Divides every row of A and B by that row's diagonal entry of A.
 void normalize_rows(Matrix A, Matrix B, int n);
 

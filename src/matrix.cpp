@@ -61,16 +61,16 @@ void copy_matrix(Matrix source, Matrix destination, int n)
 // a matrix that is not the file's.
 void load_matrix_file(Matrix M, int n)
 {
-    int fd = open_data_file("matrix.txt");
+    int fd = open_file("matrix.txt");
     if (fd >= 0) {
         ByteSource data;
         open_fd_source(data, fd);
         read_matrix(data, M, n);
-        close_data_file(fd);
+        close_file(fd);
         if (!data.failed)
             return;
     }
-    put_text(text::file_error);
+    put_text(texts::file_error);
     end_program(101);
 }
 

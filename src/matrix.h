@@ -2,7 +2,7 @@
 #ifndef GAUSS_JORDAN_MATRIX_H
 #define GAUSS_JORDAN_MATRIX_H
 
-#include "platform.h"
+#include "scan.h"
 
 // A square table of n x n doubles, M[i][j] for row i and column j. One
 // allocation holds the row table and the n x n entries behind it; the row

@@ -49,16 +49,16 @@ void put_side(const double *row, double *saved_values, char *saved_text, int n)
 
 } // namespace
 
-void section_header(std::string_view opening_rule, std::string_view title)
+void section_header(const Text &opening_rule, const Text &title)
 {
     put_text(opening_rule);
     put_text(title);
-    put_text(text::section_rule);
+    put_text(texts::section_rule);
 }
 
 void print_pair(Matrix left, Matrix right, int n)
 {
-    put_text(text::pair_title);
+    put_text(texts::pair_title);
     bool remembered = saved.n == n;
     std::size_t size = static_cast<std::size_t>(n > 0 ? n : 0);
     for (std::size_t i = 0; i < size; ++i) {
@@ -66,14 +66,14 @@ void print_pair(Matrix left, Matrix right, int n)
             double *values = saved.values + 2 * size * i;
             char *texts = saved.texts + 2 * size * field_width * i;
             put_side(left[i], values, texts, n);
-            put_text(text::pair_separator);
+            put_text(texts::pair_separator);
             put_side(right[i], values + size, texts + size * field_width, n);
         } else {
             put_row(left[i], n, FieldFormat::pair_entry);
-            put_text(text::pair_separator);
+            put_text(texts::pair_separator);
             put_row(right[i], n, FieldFormat::pair_entry);
         }
-        put_text("\n");
+        put_text(texts::line_end);
     }
 }
 
@@ -117,7 +117,7 @@ void verify_inverse(Matrix C, Matrix B, int n)
     // size too large, and the driver goes on with the next prompt.
     Matrix P = new_matrix(n);
     if (P == nullptr) {
-        put_text(text::size_too_large);
+        put_text(texts::size_too_large);
         return;
     }
     // Each entry is the sum over k from 0 up, from +0.0, every product
@@ -132,12 +132,12 @@ void verify_inverse(Matrix C, Matrix B, int n)
                 p[j] = p[j] + c * b[j];
         }
 
-    section_header(text::verification_rule, text::verification);
-    put_text(text::verification_note);
+    section_header(texts::verification_rule, texts::verification);
+    put_text(texts::verification_note);
     for (int i = 0; i < n; ++i) {
         put_row(P[i], n, FieldFormat::product_entry);
-        put_text("\n");
+        put_text(texts::line_end);
     }
-    put_text("\n");
+    put_text(texts::line_end);
     free_matrix(P);
 }

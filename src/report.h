@@ -4,12 +4,12 @@
 #define GAUSS_JORDAN_REPORT_H
 
 #include <cstdint>
-#include <string_view>
 
 #include "matrix.h"
+#include "texts.h"
 
 // Opening rule, title, section_rule.
-void section_header(std::string_view opening_rule, std::string_view title);
+void section_header(const Text &opening_rule, const Text &title);
 
 // The pair printout: pair_title, then each row of left beside right.
 void print_pair(Matrix left, Matrix right, int n);

@@ -1,8 +1,44 @@
-// scan.h - the characters that both readers share: blanks, signs, digits.
+// scan.h - the byte stream that both readers read, and the characters they
+// share: blanks, signs, digits.
 #ifndef GAUSS_JORDAN_SCAN_H
 #define GAUSS_JORDAN_SCAN_H
 
+#include <cstddef>
+
 #include "platform.h"
+
+// A forward-only byte stream with one byte of lookahead, read through a
+// fixed buffer so that memory does not grow with the input.
+struct ByteSource {
+    int fd;                           // -1: a block in memory, never refilled
+    bool ended;                       // no byte will come any more
+    bool failed;                      // ended by a read error, not the end
+    bool stops_at_ctrl_z;             // the byte 0x1A ends the data
+    const unsigned char *next;        // unread part of the current block
+    const unsigned char *end;
+    unsigned char buffer[1 << 16];
+};
+
+void open_fd_source(ByteSource &in, int fd);
+void open_memory_source(ByteSource &in, const unsigned char *bytes,
+                        std::size_t size);
+// False at the end of the stream; a read error ends it too, and sets failed.
+bool refill_source(ByteSource &in);
+
+// Reads the rest of the stream as a text file is read on Windows: the byte
+// 0x1A (Ctrl-Z) ends the data. (A carriage return needs nothing: both
+// readers take it as a blank.)
+void end_at_ctrl_z(ByteSource &in);
+
+// The next byte without taking it, or -1 at the end of the stream.
+inline int peek_byte(ByteSource &in)
+{
+    if (in.next == in.end && !refill_source(in))
+        return -1;
+    return *in.next;
+}
+
+inline void skip_byte(ByteSource &in) { ++in.next; }
 
 // Space, tab, line feed, carriage return, vertical tab and form feed.
 bool is_blank(int c);

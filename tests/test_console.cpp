@@ -9,7 +9,7 @@
 namespace {
 
 // Each answer of the input until its end, written as "size 3", "end",
-// "not integer", "below zero" or "too large".
+// "not integer", "below -1" or "too large".
 std::vector<std::string> answers(const std::string &input)
 {
     ByteSource console;
@@ -21,7 +21,7 @@ std::vector<std::string> answers(const std::string &input)
         case AnswerKind::size: seen.push_back("size " + std::to_string(answer.size)); break;
         case AnswerKind::end: seen.push_back("end"); return seen;
         case AnswerKind::not_integer: seen.push_back("not integer"); break;
-        case AnswerKind::below_zero: seen.push_back("below zero"); break;
+        case AnswerKind::below_minus_one: seen.push_back("below -1"); break;
         case AnswerKind::too_large: seen.push_back("too large"); break;
         }
     }
@@ -45,7 +45,7 @@ const Case cases[] = {
     {"--2 4", {"not integer", "size 4", "end"}},
     {"2.5", {"size 2", "not integer", "end"}},
     {"2abc 3", {"size 2", "not integer", "size 3", "end"}},
-    {"-2 -100 -99999999999999999999", {"below zero", "below zero", "below zero", "end"}},
+    {"-2 -100 -99999999999999999999", {"below -1", "below -1", "below -1", "end"}},
     {"2147483647 2147483648", {"size 2147483647", "too large", "end"}},
     {"99999999999 000000000000000000000000000005", {"too large", "size 5", "end"}},
     {"-", {"not integer", "end"}},

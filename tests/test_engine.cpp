@@ -121,16 +121,16 @@ TEST(Engine, ExchangesAndTheirTrace)
 {
     Outcome two = invert({1, 2, 3, 4}, 2, false);
     expect_values(two.s, {4, 2}, "s");
-    EXPECT_EQ(count(two.trace, text::after_exchange), 1);
-    EXPECT_EQ(count(two.trace, text::after_elimination), 2);
+    EXPECT_EQ(count(two.trace, texts::after_exchange.cp949), 1);
+    EXPECT_EQ(count(two.trace, texts::after_elimination.cp949), 2);
 
     // Column 1 exchanges rows 1 and 2 (measures 1/4 and 3/9), after the
     // first elimination trace.
     Outcome three = invert({2, 1, 1, 4, 3, 3, 8, 7, 9}, 3, true);
     expect_values(three.s, {2, 9, 4}, "s");
-    EXPECT_EQ(count(three.trace, text::after_exchange), 1);
-    EXPECT_EQ(count(three.trace, text::after_elimination), 4);
-    EXPECT_LT(three.trace.find(text::after_elimination), three.trace.find(text::after_exchange));
+    EXPECT_EQ(count(three.trace, texts::after_exchange.cp949), 1);
+    EXPECT_EQ(count(three.trace, texts::after_elimination.cp949), 4);
+    EXPECT_LT(three.trace.find(texts::after_elimination.cp949), three.trace.find(texts::after_exchange.cp949));
 }
 
 // Equal measures keep the current row: no exchange, no exchange trace.
@@ -138,7 +138,7 @@ TEST(Engine, TieKeepsCurrentRow)
 {
     Outcome run = invert({2, 1, 4, 3}, 2, true);
     expect_values(run.s, {2, 4}, "s");
-    EXPECT_EQ(count(run.trace, text::after_exchange), 0);
+    EXPECT_EQ(count(run.trace, texts::after_exchange.cp949), 0);
     expect_values(run.A, {1, 0, 0, 1}, "A");
     expect_values(run.B, {1.5, -0.5, -2, 1}, "B");
 }
@@ -147,7 +147,7 @@ TEST(Engine, TieKeepsCurrentRow)
 TEST(Engine, ZeroRowAsCurrentRowKeepsItsPlace)
 {
     Outcome run = invert({0, 0, 1, 2}, 2, false);
-    EXPECT_EQ(count(run.trace, text::after_exchange), 0);   // 0/0 is NaN: never chosen over
+    EXPECT_EQ(count(run.trace, texts::after_exchange.cp949), 0);   // 0/0 is NaN: never chosen over
     EXPECT_TRUE(std::isnan(run.A[2]));                      // ratio 1/0 = inf; 1 - inf*0 = NaN
     EXPECT_TRUE(std::isnan(run.A[3]));
     EXPECT_EQ(run.B[2], -INFINITY);                         // 0 - inf*1
@@ -159,17 +159,17 @@ TEST(Engine, ZeroRowBelowIsNeverChosen)
 {
     // Row 1 (zeros) has the NaN measure; row 2 wins column 0 over row 0.
     Outcome run = invert({1, 2, 0, 0, 0, 0, 3, 1, 1}, 3, false);
-    EXPECT_EQ(count(run.trace, text::after_exchange), 1);
+    EXPECT_EQ(count(run.trace, texts::after_exchange.cp949), 1);
     expect_values(run.s, {3, 0, 2}, "s");
-    std::string exchanged = std::string(text::after_exchange) + std::string(text::pair_title) +
+    std::string exchanged = std::string(texts::after_exchange.cp949) + std::string(texts::pair_title.cp949) +
                             "   3.00000   1.00000   1.00000     |        0.00000   0.00000   1.00000\n";
-    EXPECT_EQ(run.trace.find(exchanged), run.trace.find(text::after_exchange));
+    EXPECT_EQ(run.trace.find(exchanged), run.trace.find(texts::after_exchange.cp949));
 }
 
 TEST(Engine, ZeroColumnGivesNaNBelow)
 {
     Outcome run = invert({0, 1, 0, 2}, 2, false);
-    EXPECT_EQ(count(run.trace, text::after_exchange), 0);
+    EXPECT_EQ(count(run.trace, texts::after_exchange.cp949), 0);
     EXPECT_TRUE(std::isnan(run.A[2]));
     EXPECT_TRUE(std::isnan(run.A[3]));
     EXPECT_TRUE(std::isnan(run.B[2]));
@@ -181,7 +181,7 @@ TEST(Engine, ZeroColumnGivesNaNBelow)
 TEST(Engine, ColumnAlreadyClear)
 {
     Outcome run = invert({-2, 1, 0, 1}, 2, false);
-    EXPECT_EQ(count(run.trace, text::after_elimination), 2);
+    EXPECT_EQ(count(run.trace, texts::after_elimination.cp949), 2);
     EXPECT_EQ(bits_of(run.A[2]), bits_of(0.0));   // 0 - (-0 * -2) = 0 - 0
     EXPECT_EQ(run.A[3], 1.0);
     // The exact zero above the diagonal divided by the negative pivot.
@@ -192,9 +192,9 @@ TEST(Engine, ColumnAlreadyClear)
 // Small sizes: only the two section headers.
 TEST(Engine, SizesZeroAndOne)
 {
-    std::string headers = std::string(text::section_rule) + std::string(text::forward) +
-                          std::string(text::section_rule) + std::string(text::section_rule) +
-                          std::string(text::backward) + std::string(text::section_rule);
+    std::string headers = std::string(texts::section_rule.cp949) + std::string(texts::forward.cp949) +
+                          std::string(texts::section_rule.cp949) + std::string(texts::section_rule.cp949) +
+                          std::string(texts::backward.cp949) + std::string(texts::section_rule.cp949);
     Outcome empty = invert({}, 0, true);
     EXPECT_EQ(empty.trace, headers);
     Outcome one = invert({-4}, 1, true);

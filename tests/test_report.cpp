@@ -53,45 +53,48 @@ TEST(Texts, DecodeToTheKoreanTexts)
     // end-to-end tests still check every text there.
     if (!have_cp949())
         GTEST_SKIP() << "the C library has no CP949 converter here";
-    struct Text {
-        std::string_view bytes;
+    // Each entry of the table: its UTF-8 text, the decoding of its code
+    // page 949 bytes, and the text as this test has it, all the same.
+    struct Case {
+        const Text &text;
         const char *utf8;
-        std::size_t size;
+        std::size_t cp949_size;
     };
     const std::string hyphens(71, '-');
     const std::string caution = "----주의!!" + std::string(61, '-') + "\n\n";
     const std::string section_rule = "\n" + hyphens + "\n";
     const std::string banner_end_rule = "\n" + hyphens + "\n\n";
     const std::string verification_rule = "\n\n" + hyphens + "\n";
-    const Text texts[] = {
-        {text::caution, caution.c_str(), 73},
-        {text::banner_1, "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n", 69},
-        {text::banner_2, "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n", 59},
-        {text::banner_3, "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n", 70},
-        {text::banner_4, "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n", 58},
-        {text::banner_end_rule, banner_end_rule.c_str(), 74},
-        {text::size_prompt, "행렬의 크기(n*n)를 입력해주세요: ", 33},
-        {text::file_error, "파일을 열 수 없어서 프로그램을 종료합니다.\n", 43},
-        {text::section_rule, section_rule.c_str(), 73},
-        {text::original, "1. Original", 11},
-        {text::pair_title, "행렬\n", 5},
-        {text::pair_separator, "     |     ", 11},
-        {text::forward, "2. Forward", 10},
-        {text::after_exchange, "row_exchange후, \n", 17},
-        {text::after_elimination, "elimination후,\n", 15},
-        {text::backward, "3. Backward", 11},
-        {text::result, "4. Result", 9},
-        {text::verification_rule, verification_rule.c_str(), 74},
-        {text::verification, "5. Verification", 15},
-        {text::verification_note, "아래 행렬이 identity와 동일하면 inverse가 잘 구해진 것입니다.\n\n", 63},
-        {text::size_not_integer, "행렬의 크기는 정수로 입력해주세요.\n", 35},
-        {text::size_below_zero, "행렬의 크기는 0 이상이어야 합니다.\n", 35},
-        {text::size_too_large, "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n", 46},
-        {text::output_error, "출력을 쓸 수 없어서 프로그램을 종료합니다.\n", 43},
+    const Case cases[] = {
+        {texts::caution, caution.c_str(), 73},
+        {texts::banner_1, "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n", 69},
+        {texts::banner_2, "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n", 59},
+        {texts::banner_3, "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n", 70},
+        {texts::banner_4, "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n", 58},
+        {texts::banner_end_rule, banner_end_rule.c_str(), 74},
+        {texts::size_prompt, "행렬의 크기(n*n)를 입력해주세요: ", 33},
+        {texts::file_error, "파일을 열 수 없어서 프로그램을 종료합니다.\n", 43},
+        {texts::section_rule, section_rule.c_str(), 73},
+        {texts::original, "1. Original", 11},
+        {texts::pair_title, "행렬\n", 5},
+        {texts::pair_separator, "     |     ", 11},
+        {texts::forward, "2. Forward", 10},
+        {texts::after_exchange, "row_exchange후, \n", 17},
+        {texts::after_elimination, "elimination후,\n", 15},
+        {texts::backward, "3. Backward", 11},
+        {texts::result, "4. Result", 9},
+        {texts::verification_rule, verification_rule.c_str(), 74},
+        {texts::verification, "5. Verification", 15},
+        {texts::verification_note, "아래 행렬이 identity와 동일하면 inverse가 잘 구해진 것입니다.\n\n", 63},
+        {texts::size_not_integer, "행렬의 크기는 정수로 입력해주세요.\n", 35},
+        {texts::size_below_zero, "행렬의 크기는 0 이상이어야 합니다.\n", 35},
+        {texts::size_too_large, "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n", 46},
+        {texts::output_error, "출력을 쓸 수 없어서 프로그램을 종료합니다.\n", 43},
     };
-    for (const Text &t : texts) {
-        EXPECT_EQ(decode_cp949(t.bytes), t.utf8);
-        EXPECT_EQ(t.bytes.size(), t.size) << t.utf8;
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.text.utf8, c.utf8);
+        EXPECT_EQ(decode_cp949(c.text.cp949), c.utf8);
+        EXPECT_EQ(c.text.cp949.size(), c.cp949_size) << c.utf8;
     }
 }
 
@@ -120,7 +123,7 @@ TEST(PairPrintout, Layout)
 // The rows of a pair printout of 2 x 2 matrices, title left out.
 std::string rows_of(const std::string &printout)
 {
-    return printout.substr(text::pair_title.size());
+    return printout.substr(texts::pair_title.cp949.size());
 }
 
 // One entry changed between two printouts: the second printout, through
@@ -250,15 +253,15 @@ TEST(SavedRows, RowsLongerThanTheBuffer)
         char field[max_field_size];
         for (int j = 0; j < n; ++j)
             row0.append(field, format_field(largest, FieldFormat::pair_entry, field));
-        row0 += text::pair_separator;
+        row0 += texts::pair_separator.cp949;
         for (int j = 0; j < n; ++j)
             row0.append(field, format_field(-largest, FieldFormat::pair_entry, field));
         for (int j = 0; j < n; ++j)
             zero_side.append(field, format_field(0.0, FieldFormat::pair_entry, field));
         ASSERT_GT(row0.size(), output_buffer_size);
-        std::string expected = std::string(text::pair_title) + row0 + "\n";
+        std::string expected = std::string(texts::pair_title.cp949) + row0 + "\n";
         for (int i = 1; i < n; ++i)
-            expected += zero_side + std::string(text::pair_separator) + zero_side + "\n";
+            expected += zero_side + std::string(texts::pair_separator.cp949) + zero_side + "\n";
 
         open_saved_rows(n);
         reset_field_counts();
@@ -276,15 +279,16 @@ TEST(OutputStream, TextsLongerThanTheBuffer)
     std::string text;
     for (std::size_t k = 0; text.size() < 3 * output_buffer_size + 17; ++k)
         text += static_cast<char>('a' + k % 23);
-    EXPECT_EQ(capture_output([&] { put_text(text); }), text);
-    EXPECT_EQ(capture_output([&] { put_text("x"); put_text(text); put_text("y"); }), "x" + text + "y");
+    EXPECT_EQ(capture_output([&] { put_text(ascii(text)); }), text);
+    EXPECT_EQ(capture_output([&] { put_text(ascii("x")); put_text(ascii(text)); put_text(ascii("y")); }),
+              "x" + text + "y");
 }
 
 const std::string verification_header =
     "\n\n-----------------------------------------------------------------------\n"
     "5. Verification"
     "\n-----------------------------------------------------------------------\n" +
-    std::string(text::verification_note);
+    std::string(texts::verification_note.cp949);
 
 // The product of the loaded matrix and an inverse, in the order of k.
 TEST(Verification, Products)

@@ -240,13 +240,16 @@ class Terminal(Preloaded):
         with tempfile.TemporaryDirectory() as folder:
             pathlib.Path(folder, "matrix.txt").write_text(SAMPLE)
             log = pathlib.Path(folder, "faults.log")
+            # A terminal of the "C" locale, which takes the code page 949
+            # bytes as they are.
+            environment = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE")}
+            environment.update(LANG="C", LD_PRELOAD=FAULTS, GJ_FAULT_LOG=str(log))
             master, slave = pty.openpty()
             attributes = termios.tcgetattr(slave)
             attributes[3] &= ~termios.ECHO
             termios.tcsetattr(slave, termios.TCSANOW, attributes)
             process = subprocess.Popen([PROGRAM], cwd=folder, stdin=slave, stdout=slave,
-                                       stderr=subprocess.DEVNULL, env=dict(os.environ, LD_PRELOAD=FAULTS,
-                                                                        GJ_FAULT_LOG=str(log)))
+                                       stderr=subprocess.DEVNULL, env=environment)
             os.close(slave)
             screen = b""
             # One answer at each prompt, as a person types them; one of them

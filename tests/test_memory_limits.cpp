@@ -1,4 +1,4 @@
-// The platform layer: the memory limit of a control group, read from
+// The memory limits of a POSIX process: the limit of a control group, read from
 // fixture folders laid out as /proc/self/cgroup and /sys/fs/cgroup are.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform.h"
+#include "memory_limits.h"
 #include "temporary.h"
 
 namespace {
