@@ -35,15 +35,11 @@ program:
 	@$(call configure_once,$(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target gauss-jordan
 
-# The program started as the installed command starts it, through the
-# launcher (which shows the Korean texts through luit on a UTF-8 terminal),
-# from an install of the built program alone under $(BUILD)/run; in the
-# folder RUN_IN, whose matrix.txt it reads.
+# The built program, started in the folder RUN_IN, whose matrix.txt it
+# reads. It shows its Korean texts in UTF-8 on a UTF-8 terminal by itself.
 RUN_IN ?= examples
 run: program
-	@if command -v luit >/dev/null 2>&1; then tools/install-deps luit || true; fi
-	@cmake --install $(BUILD) --component program --prefix $(abspath $(BUILD))/run >/dev/null
-	@cd $(RUN_IN) && exec $(abspath $(BUILD))/run/bin/gauss-jordan
+	@cd $(RUN_IN) && exec $(abspath $(BUILD))/gauss-jordan
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -110,8 +106,8 @@ PACKAGE_CONFIG = --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_T
 PACKAGE_ENV = umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) TZ=UTC
 
 # build-package/: a .deb (lintian-clean, depending on the C and C++ runtimes
-# it links) and a .tar.gz of the launcher, the program, its manual page and
-# its documentation.
+# it links) and a .tar.gz of the program, its manual page and its
+# documentation.
 package:
 	@tools/install-deps package
 	rm -rf build-package

@@ -6,13 +6,14 @@ user meets it.
 
 PACKAGE_FOLDER holds the .deb and the .tar.gz (make package):
 - the .deb: its fields, its files, the copyright file and the changelog,
-  the manual page (rendered with no groff warning), and lintian, which must
+  the manual page compressed without name or time, and lintian, which must
   find no error and no warning; then the command unpacked into a scratch
   root, and with --install also installed with dpkg -i (as root, removed
   again at the end), run as a user runs it: in a pseudo-terminal with a
-  UTF-8 locale, where luit shows the Korean; with its input piped; with its
-  output sent to a file; with no matrix.txt; and ended by Ctrl-C and Ctrl-D.
-- the .tar.gz: its files; the command unpacked elsewhere finds its program.
+  UTF-8 locale, where it shows the Korean in UTF-8, and with LANG=C, where
+  it writes code page 949; with its input piped; with its output sent to a
+  file; with no matrix.txt; and ended by Ctrl-C and Ctrl-D.
+- the .tar.gz: its files; the command unpacked elsewhere runs.
 WINDOWS_PACKAGE_FOLDER holds the .zip (make package-windows): the program,
 README.md, matrix.txt and LICENSE side by side; under Wine the program
 started in the unpacked folder finds its data file there.
@@ -23,21 +24,20 @@ import argparse
 import gzip
 import os
 import pathlib
-import pty
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tarfile
 import tempfile
-import time
+import unittest
 import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-import test_program as e2e   # noqa: E402  (the texts and the expected reports)
+import terminal   # noqa: E402  (the program in a pseudo-terminal)
+import texts      # noqa: E402  (the texts and the expected reports)
 
 VERSION = re.search(r"project\(gauss-jordan VERSION ([0-9.]+)",
                     (ROOT / "CMakeLists.txt").read_text()).group(1)
@@ -46,316 +46,229 @@ DOCS = {"README.md": (ROOT / "README.md").read_bytes(),
 LICENSE = (ROOT / "LICENSE").read_bytes()
 COPYRIGHT = (ROOT / "packaging" / "copyright").read_bytes()
 # The report of the sample for size 3, then the prompt that -1 answers.
-SAMPLE_REPORT = e2e.encode(e2e.report("example_3x3.txt"))
+SAMPLE_REPORT = texts.cp949(texts.report("example_3x3.txt"))
 # The session typed at the terminal: 2 and -1 on the rows (1, 2), (3, 4).
-TWO = e2e.report("example_2x2.txt")
+TWO = texts.report("example_2x2.txt")
 RUNTIMES = {"libc6", "libstdc++6", "libgcc-s1"}
-UTF8 = dict(os.environ, LANG="C.UTF-8", TERM="xterm", WINEDEBUG="-all")
-UTF8.pop("LC_ALL", None)
-UTF8.pop("LC_CTYPE", None)
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def skip(what):
-    print("skip  " + what)
+PACKAGES = None           # the folders given on the command line
+WINDOWS_PACKAGES = None
+INSTALL = False
+MAKE_RUN = None
 
 
 def only(folder, pattern):
     found = sorted(pathlib.Path(folder).glob(pattern))
-    check(len(found) == 1, "one %s in %s: %s" % (pattern, folder, [p.name for p in found]))
-    return found[0] if found else None
+    if len(found) != 1:
+        raise AssertionError("not one %s in %s: %s" % (pattern, folder, [p.name for p in found]))
+    return found[0]
 
 
-def data_folder(matrix):
-    """A new folder holding matrix.txt (none when matrix is None)."""
+def data_folder(test, matrix):
+    """A new folder holding matrix.txt (none when matrix is None), removed
+    after the test."""
     folder = tempfile.mkdtemp(prefix="gauss-jordan-check-")
+    test.addCleanup(shutil.rmtree, folder, True)
     if matrix is not None:
         pathlib.Path(folder, "matrix.txt").write_text(matrix)
     return folder
-
-
-def on_terminal(command, folder, answers=(), piped=None, output=None, ahead=b"", env=UTF8, timeout=60):
-    """Runs command in a new pseudo-terminal, as a user does in a terminal
-    window: standard output on the terminal (or in the file `output`),
-    standard input the terminal too (or a pipe holding `piped`). Each answer
-    is typed when one more prompt has shown; `ahead` is typed at once.
-    Returns (status, screen)."""
-    pipe = os.pipe() if piped is not None else None
-    pid, master = pty.fork()
-    if pid == 0:
-        try:
-            os.chdir(folder)
-            if pipe is not None:
-                os.dup2(pipe[0], 0)
-                os.close(pipe[0])
-                os.close(pipe[1])
-            if output is not None:
-                fd = os.open(output, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-                os.dup2(fd, 1)
-            os.execvpe(command[0], command, env)
-        finally:
-            os._exit(127)
-    if pipe is not None:
-        os.close(pipe[0])
-        os.write(pipe[1], piped)
-        os.close(pipe[1])
-    os.write(master, ahead)
-    prompts = (e2e.PROMPT.encode(), e2e.encode(e2e.PROMPT))
-    screen, typed, deadline = b"", 0, time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([master], [], [], 0.1)
-        if ready:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:   # the terminal closed: every process on it ended
-                chunk = b""
-            if not chunk:
-                break
-            screen += chunk
-        if typed < len(answers) and sum(screen.count(p) for p in prompts) > typed:
-            os.write(master, answers[typed])
-            typed += 1
-    else:
-        os.kill(pid, signal.SIGKILL)
-    _, status = os.waitpid(pid, 0)
-    os.close(master)
-    return os.waitstatus_to_exitcode(status), screen
-
-
-def typed_session(text, answers):
-    """What a terminal shows of a report: each prompt followed by the echo
-    of the answer typed there, and every line end as CR LF."""
-    parts = text.split(e2e.PROMPT)
-    shown = parts[0]
-    for answer, part in zip(answers, parts[1:]):
-        shown += e2e.PROMPT + answer.decode().replace("\n", "") + "\n" + part
-    return shown.replace("\n", "\r\n")
-
-
-def luit_usable():
-    if shutil.which("luit") is None:
-        return False
-    done = subprocess.run(["luit", "-encoding", "eucKR", "-c"], input=b"\xc7\xe0",
-                          capture_output=True, env=UTF8)
-    return done.stdout == "행".encode()
-
-
-def check_command(command, what):
-    """The launcher as a user meets it, wherever it is installed."""
-    two = data_folder("1 2\n3 4\n")
-    empty = data_folder(None)
-    try:
-        if luit_usable():
-            status, screen = on_terminal(command, two, [b"2\n", b"-1\n"])
-            check(screen.decode("utf-8", "replace").startswith("----주의!!"),
-                  "%s on a UTF-8 terminal shows the banner in Korean" % what)
-            check(status == 0 and screen == typed_session(TWO, [b"2\n", b"-1\n"]).encode(),
-                  "%s on a UTF-8 terminal: the whole report in UTF-8 (status %d)" % (what, status))
-            status, screen = on_terminal(command, empty, [b"2\n"])
-            check(status == 101 and e2e.FILE_ERROR.replace("\n", "\r\n").encode() in screen,
-                  "%s under luit with no matrix.txt: status 101 (%d)" % (what, status))
-            status, screen = on_terminal(command, two, [b"\x03"])
-            check(status == -signal.SIGINT, "%s under luit, Ctrl-C: ended by SIGINT (%d)" % (what, status))
-            status, screen = on_terminal(command, two, [b"\x04"])
-            check(status == 0, "%s under luit, Ctrl-D: the end of the input, status 0 (%d)" % (what, status))
-        else:
-            skip("%s under luit: no luit with its encoding tables" % what)
-        status, screen = on_terminal(command, two, piped=b"2 -1\n")
-        check(status == 0 and screen == e2e.encode(TWO).replace(b"\n", b"\r\n"),
-              "%s with input piped on a terminal: the program's own bytes (status %d)" % (what, status))
-        output = os.path.join(two, "report.txt")
-        status, _ = on_terminal(command, two, output=output, ahead=b"2\n-1\n")
-        check(status == 0 and pathlib.Path(output).read_bytes() == e2e.encode(TWO),
-              "%s with output to a file: the code page 949 report byte for byte (status %d)"
-              % (what, status))
-        done = subprocess.run(command, cwd=empty, input=b"2\n", capture_output=True)
-        check(done.returncode == 101 and done.stdout.endswith(e2e.encode(e2e.FILE_ERROR)),
-              "%s with no matrix.txt, no terminal: status 101 (%d)" % (what, done.returncode))
-    finally:
-        shutil.rmtree(two)
-        shutil.rmtree(empty)
-
-
-def check_manual(page, what):
-    """The page renders with no groff warning, in a UTF-8 locale and in C."""
-    for locale in ("C.UTF-8", "C"):
-        done = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True,
-                              env=dict(os.environ, LC_ALL=locale, MANWIDTH="80"))
-        check(done.returncode == 0 and done.stderr == b"" and b"gauss-jordan" in done.stdout,
-              "%s renders with no groff warning (%s): %r" % (what, locale, done.stderr[:200]))
 
 
 def gzip_without_name_or_time(data):
     return data[:2] == b"\x1f\x8b" and data[3] & 0x08 == 0 and data[4:8] == b"\0\0\0\0"
 
 
-def check_deb(deb, install):
-    fields = {}
-    for name in ("Package", "Version", "Maintainer", "Description", "Depends", "Recommends", "Section"):
-        fields[name] = subprocess.run(["dpkg-deb", "-f", str(deb), name], capture_output=True,
-                                      text=True).stdout.strip()
-    check(fields["Package"] == "gauss-jordan", "deb Package: " + fields["Package"])
-    check(fields["Version"] == VERSION, "deb Version: " + fields["Version"])
-    check(re.fullmatch(r".+ <[^ >]+@[^ >]+>", fields["Maintainer"]) is not None,
-          "deb Maintainer: " + fields["Maintainer"])
-    description = fields["Description"].splitlines()
-    check(len(description) > 2 and "Gauss-Jordan" in description[0],
-          "deb Description, a summary and an extended description: %s" % description[:2])
-    depends = {d.strip().split(" ")[0] for d in fields["Depends"].split(",") if d.strip()}
-    check("libc6" in depends and depends <= RUNTIMES,
-          "deb Depends on the C and C++ runtimes only: " + fields["Depends"])
-    check(fields["Recommends"] == "luit | x11-utils, xfonts-encodings",
-          "deb Recommends luit and its tables: " + fields["Recommends"])
-    listing = subprocess.run(["dpkg-deb", "-c", str(deb)], capture_output=True, text=True).stdout
-    files = sorted(line.split()[-1] for line in listing.splitlines() if line.startswith("-"))
-    doc = "./usr/share/doc/gauss-jordan/"
-    check(files == ["./usr/bin/gauss-jordan", "./usr/libexec/gauss-jordan/gauss-jordan",
-                    doc + "README.md", doc + "changelog.gz", doc + "copyright", doc + "matrix.txt",
-                    "./usr/share/man/man1/gauss-jordan.1.gz"], "deb files: %s" % files)
+class CommandChecks:
+    """The command as a user meets it, wherever it is installed."""
 
-    lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", str(deb)],
-                          capture_output=True, text=True)
-    tags = [line for line in lint.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
-    check(lint.returncode == 0 and not [t for t in tags if t[0] in "EW"],
-          "lintian finds no error and no warning (status %d)" % lint.returncode)
-    for tag in tags:
-        print("      " + tag)
+    def check_command(self, command):
+        two = data_folder(self, "1 2\n3 4\n")
+        empty = data_folder(self, None)
+        answers = [b"2\r", b"-1\r"]   # Enter sends a carriage return
+        session = texts.typed(TWO, answers)
+        for lang, encoding in (("C.UTF-8", "utf-8"), ("C", "cp949")):
+            with self.subTest(command=command, LANG=lang):
+                status, screen = terminal.on_terminal(command, two, answers,
+                                                      env=terminal.environment(lang))
+                self.assertEqual(screen, texts.on_screen(session, encoding))
+                self.assertEqual(status, 0)
+                status, screen = terminal.on_terminal(command, empty, [b"2\r"],
+                                                      env=terminal.environment(lang))
+                self.assertTrue(screen.endswith(texts.on_screen(texts.FILE_ERROR, encoding)), screen[-100:])
+                self.assertEqual(status, 101)
+        with self.subTest(command=command, what="Ctrl-C, Ctrl-D"):
+            status, _ = terminal.on_terminal(command, two, [b"\x03"])
+            self.assertEqual(status, -signal.SIGINT)
+            status, _ = terminal.on_terminal(command, two, [b"\x04"])
+            self.assertEqual(status, 0)
+        with self.subTest(command=command, what="input piped on a terminal"):
+            status, screen = terminal.on_terminal(command, two, piped=b"2 -1\n")
+            self.assertEqual(screen, texts.on_screen(TWO))
+            self.assertEqual(status, 0)
+        with self.subTest(command=command, what="output to a file"):
+            output = os.path.join(two, "report.txt")
+            status, _ = terminal.on_terminal(command, two, output=output, ahead=b"2\r-1\r")
+            self.assertEqual(pathlib.Path(output).read_bytes(), texts.cp949(TWO))
+            self.assertEqual(status, 0)
+        with self.subTest(command=command, what="no matrix.txt, no terminal"):
+            done = subprocess.run(command, cwd=empty, input=b"2\n", capture_output=True)
+            self.assertTrue(done.stdout.endswith(texts.cp949(texts.FILE_ERROR)))
+            self.assertEqual(done.returncode, 101)
 
-    with tempfile.TemporaryDirectory() as root:
-        subprocess.run(["dpkg-deb", "-x", str(deb), root], check=True)
-        docs = pathlib.Path(root, "usr/share/doc/gauss-jordan")
-        for name, content in DOCS.items():
-            check((docs / name).read_bytes() == content, "deb %s is the project's" % name)
-        check((docs / "copyright").read_bytes() == COPYRIGHT, "deb copyright is packaging/copyright")
-        licence = b"\n".join(line.strip() for line in LICENSE.splitlines()[4:] if line.strip())
-        copyright_text = b"\n".join(line.strip() for line in COPYRIGHT.splitlines() if line.strip() != b".")
-        check(licence in copyright_text, "deb copyright holds the text of LICENSE")
-        changelog = (docs / "changelog.gz").read_bytes()
-        check(gzip_without_name_or_time(changelog) and
-              gzip.decompress(changelog).startswith(b"gauss-jordan (%s) " % VERSION.encode()),
-              "deb changelog.gz: Debian's format, gzip without name and time")
-        page = pathlib.Path(root, "usr/share/man/man1/gauss-jordan.1.gz")
-        check(gzip_without_name_or_time(page.read_bytes()), "deb manual page: gzip without name and time")
-        check_manual(page, "the manual page in the deb")
-        program = pathlib.Path(root, "usr/libexec/gauss-jordan/gauss-jordan")
-        done = subprocess.run([str(program)], cwd=docs, input=b"3\n-1\n", capture_output=True, timeout=60)
-        check(done.returncode == 0 and done.stdout == SAMPLE_REPORT,
-              "the program unpacked from the deb writes the report of its sample")
-        check_command([str(pathlib.Path(root, "usr/bin/gauss-jordan"))], "the command unpacked from the deb")
 
-    if not install:
-        return
-    was_installed = subprocess.run(["dpkg-query", "-W", "gauss-jordan"], capture_output=True).returncode == 0
-    done = subprocess.run(["dpkg", "-i", str(deb)], capture_output=True, text=True)
-    check(done.returncode == 0, "dpkg -i: %s" % done.stderr.strip()[-200:])
-    try:
-        check(shutil.which("gauss-jordan") == "/usr/bin/gauss-jordan", "gauss-jordan is on the PATH")
-        check_command(["gauss-jordan"], "the installed gauss-jordan")
+class Deb(unittest.TestCase, CommandChecks):
+    def setUp(self):
+        self.deb = only(PACKAGES, "gauss-jordan_%s_*.deb" % VERSION)
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "-f", str(self.deb), name], capture_output=True,
+                              text=True).stdout.strip()
+
+    def test_fields(self):
+        self.assertEqual(self.field("Package"), "gauss-jordan")
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertRegex(self.field("Maintainer"), r"^.+ <[^ >]+@[^ >]+>$")
+        description = self.field("Description").splitlines()
+        self.assertGreater(len(description), 2, "a summary and an extended description")
+        self.assertIn("Gauss-Jordan", description[0])
+        depends = {d.strip().split(" ")[0] for d in self.field("Depends").split(",") if d.strip()}
+        self.assertIn("libc6", depends)
+        self.assertLessEqual(depends, RUNTIMES, "the C and C++ runtimes only")
+        self.assertEqual(self.field("Recommends"), "")
+
+    def test_files(self):
+        listing = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True).stdout
+        files = sorted(line.split()[-1] for line in listing.splitlines() if line.startswith("-"))
+        doc = "./usr/share/doc/gauss-jordan/"
+        self.assertEqual(files, ["./usr/bin/gauss-jordan", doc + "README.md", doc + "changelog.gz",
+                                 doc + "copyright", doc + "matrix.txt",
+                                 "./usr/share/man/man1/gauss-jordan.1.gz"])
+
+    def test_lintian(self):
+        lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", str(self.deb)],
+                              capture_output=True, text=True)
+        tags = [line for line in lint.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
+        for tag in tags:
+            print("      " + tag)
+        self.assertEqual([t for t in tags if t[0] in "EW"], [])
+        self.assertEqual(lint.returncode, 0)
+
+    def test_unpacked(self):
+        with tempfile.TemporaryDirectory() as root:
+            subprocess.run(["dpkg-deb", "-x", str(self.deb), root], check=True)
+            docs = pathlib.Path(root, "usr/share/doc/gauss-jordan")
+            for name, content in DOCS.items():
+                self.assertEqual((docs / name).read_bytes(), content, name)
+            self.assertEqual((docs / "copyright").read_bytes(), COPYRIGHT)
+            licence = b"\n".join(line.strip() for line in LICENSE.splitlines()[4:] if line.strip())
+            copyright_text = b"\n".join(line.strip() for line in COPYRIGHT.splitlines() if line.strip() != b".")
+            self.assertIn(licence, copyright_text, "the copyright file holds the text of LICENSE")
+            changelog = (docs / "changelog.gz").read_bytes()
+            self.assertTrue(gzip_without_name_or_time(changelog))
+            self.assertTrue(gzip.decompress(changelog).startswith(b"gauss-jordan (%s) " % VERSION.encode()))
+            page = pathlib.Path(root, "usr/share/man/man1/gauss-jordan.1.gz").read_bytes()
+            self.assertTrue(gzip_without_name_or_time(page))
+            self.assertEqual(gzip.decompress(page), (ROOT / "packaging" / "gauss-jordan.1").read_bytes())
+            program = pathlib.Path(root, "usr/bin/gauss-jordan")
+            done = subprocess.run([str(program)], cwd=docs, input=b"3\n-1\n", capture_output=True, timeout=60)
+            self.assertEqual(done.stdout, SAMPLE_REPORT)
+            self.assertEqual(done.returncode, 0)
+            self.check_command([str(program)])
+
+    def test_installed(self):
+        if not INSTALL:
+            self.skipTest("no --install")
+        was_installed = subprocess.run(["dpkg-query", "-W", "gauss-jordan"], capture_output=True).returncode == 0
+        done = subprocess.run(["dpkg", "-i", str(self.deb)], capture_output=True, text=True)
+        if not was_installed:
+            self.addCleanup(subprocess.run, ["dpkg", "--purge", "gauss-jordan"], capture_output=True)
+        self.assertEqual(done.returncode, 0, done.stderr[-200:])
+        self.assertEqual(shutil.which("gauss-jordan"), "/usr/bin/gauss-jordan")
+        self.check_command(["gauss-jordan"])
         if os.path.exists("/usr/share/man/man1/gauss-jordan.1.gz"):
             done = subprocess.run(["man", "--warnings", "gauss-jordan"], capture_output=True,
                                   env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80"))
-            check(done.returncode == 0 and done.stderr == b"" and b"Gauss-Jordan" in done.stdout,
-                  "man gauss-jordan after dpkg -i, with no groff warning: %r" % done.stderr[:200])
-        else:
-            skip("man gauss-jordan: dpkg's configuration leaves out manual pages here")
-    finally:
-        if not was_installed:
-            subprocess.run(["dpkg", "--purge", "gauss-jordan"], capture_output=True)
+            self.assertEqual(done.stderr, b"", "man gauss-jordan shows no groff warning")
+            self.assertIn(b"Gauss-Jordan", done.stdout)
+            self.assertEqual(done.returncode, 0)
 
 
-def check_tgz(tgz):
-    top = tgz.name[:-len(".tar.gz")]
-    with tarfile.open(tgz) as archive:
-        members = {m.name: m for m in archive.getmembers() if m.isfile()}
-        check(sorted(members) == [top + "/bin/gauss-jordan", top + "/libexec/gauss-jordan/gauss-jordan",
-                                  top + "/share/doc/gauss-jordan/LICENSE",
-                                  top + "/share/doc/gauss-jordan/README.md",
-                                  top + "/share/doc/gauss-jordan/matrix.txt",
-                                  top + "/share/man/man1/gauss-jordan.1.gz"],
-              "tar.gz files: %s" % sorted(members))
-        for name in ("bin/gauss-jordan", "libexec/gauss-jordan/gauss-jordan"):
-            member = members.get(top + "/" + name)
-            check(member is not None and member.mode & 0o111 != 0, "tar.gz %s is executable" % name)
-        check(archive.extractfile(top + "/share/doc/gauss-jordan/LICENSE").read() == LICENSE,
-              "tar.gz LICENSE is the project's")
-        with tempfile.TemporaryDirectory() as folder:
-            archive.extractall(folder)
-            # Unpacked anywhere, the command finds its program beside it.
-            docs = pathlib.Path(folder, top, "share/doc/gauss-jordan")
-            done = subprocess.run([str(pathlib.Path(folder, top, "bin/gauss-jordan"))], cwd=docs,
-                                  input=b"3\n-1\n", capture_output=True, timeout=60)
-            check(done.returncode == 0 and done.stdout == SAMPLE_REPORT,
-                  "the command unpacked from the tar.gz writes the report of its sample")
+class Tgz(unittest.TestCase, CommandChecks):
+    def test_files_and_command(self):
+        tgz = only(PACKAGES, "gauss-jordan-%s-*.tar.gz" % VERSION)
+        top = tgz.name[:-len(".tar.gz")]
+        with tarfile.open(tgz) as archive:
+            members = {m.name: m for m in archive.getmembers() if m.isfile()}
+            self.assertEqual(sorted(members), [top + "/bin/gauss-jordan",
+                                               top + "/share/doc/gauss-jordan/LICENSE",
+                                               top + "/share/doc/gauss-jordan/README.md",
+                                               top + "/share/doc/gauss-jordan/matrix.txt",
+                                               top + "/share/man/man1/gauss-jordan.1.gz"])
+            self.assertTrue(members[top + "/bin/gauss-jordan"].mode & 0o111, "bin/gauss-jordan is executable")
+            self.assertEqual(archive.extractfile(top + "/share/doc/gauss-jordan/LICENSE").read(), LICENSE)
+            with tempfile.TemporaryDirectory() as folder:
+                archive.extractall(folder)
+                docs = pathlib.Path(folder, top, "share/doc/gauss-jordan")
+                program = str(pathlib.Path(folder, top, "bin/gauss-jordan"))
+                done = subprocess.run([program], cwd=docs, input=b"3\n-1\n", capture_output=True, timeout=60)
+                self.assertEqual(done.stdout, SAMPLE_REPORT)
+                self.assertEqual(done.returncode, 0)
+                self.check_command([program])
 
 
-def check_zip(archive_path):
-    top = archive_path.name[:-len(".zip")]
-    with zipfile.ZipFile(archive_path) as archive:
-        names = sorted(n for n in archive.namelist() if not n.endswith("/"))
-        check(names == [top + "/LICENSE", top + "/README.md", top + "/gauss-jordan.exe", top + "/matrix.txt"],
-              "zip files side by side: %s" % names)
-        for name, content in dict(DOCS, LICENSE=LICENSE).items():
-            check(archive.read(top + "/" + name) == content, "zip %s is the project's" % name)
-        if shutil.which("wine") is None:
-            skip("the program in the zip: no Wine")
-            return
-        with tempfile.TemporaryDirectory() as folder:
-            archive.extractall(folder)
-            unpacked = pathlib.Path(folder, top)
-            done = subprocess.run(["wine", str(unpacked / "gauss-jordan.exe")], cwd=unpacked,
-                                  input=b"3\n-1\n", capture_output=True, timeout=120,
-                                  env=dict(os.environ, WINEDEBUG="-all"))
-            check(done.returncode == 0 and done.stdout == SAMPLE_REPORT.replace(b"\n", b"\r\n"),
-                  "the program unpacked from the zip writes the report of its sample")
+class Zip(unittest.TestCase):
+    def test_files_and_program(self):
+        if WINDOWS_PACKAGES is None:
+            self.skipTest("no Windows package folder given")
+        archive_path = only(WINDOWS_PACKAGES, "gauss-jordan-%s-*.zip" % VERSION)
+        top = archive_path.name[:-len(".zip")]
+        with zipfile.ZipFile(archive_path) as archive:
+            names = sorted(n for n in archive.namelist() if not n.endswith("/"))
+            self.assertEqual(names, [top + "/LICENSE", top + "/README.md", top + "/gauss-jordan.exe",
+                                     top + "/matrix.txt"])
+            for name, content in dict(DOCS, LICENSE=LICENSE).items():
+                self.assertEqual(archive.read(top + "/" + name), content, name)
+            if shutil.which("wine") is None:
+                self.skipTest("no Wine")
+            with tempfile.TemporaryDirectory() as folder:
+                archive.extractall(folder)
+                unpacked = pathlib.Path(folder, top)
+                done = subprocess.run(["wine", str(unpacked / "gauss-jordan.exe")], cwd=unpacked,
+                                      input=b"3\n-1\n", capture_output=True, timeout=120,
+                                      env=dict(os.environ, WINEDEBUG="-all"))
+                self.assertEqual(done.stdout, texts.cp949(texts.report("example_3x3.txt"), crlf=True))
+                self.assertEqual(done.returncode, 0)
 
 
-def check_make_run(build):
-    """make run starts the program through the same launcher."""
-    two = data_folder("1 2\n3 4\n")
-    empty = data_folder(None)
-    make = ["make", "-s", "-C", str(ROOT), "run", "BUILD=" + build]
-    try:
-        status, screen = on_terminal(make + ["RUN_IN=" + two], str(ROOT), piped=b"2 -1\n", timeout=300)
-        check(status == 0 and screen.endswith(e2e.encode(TWO).replace(b"\n", b"\r\n")),
-              "echo '2 -1' | make run, on a terminal: the report (status %d)" % status)
-        status, screen = on_terminal(make + ["RUN_IN=" + empty], str(ROOT), piped=b"2\n", timeout=300)
-        check(status != 0 and b"Error 101" in screen,
-              "make run with no matrix.txt: make fails with the program's status 101 (%d)" % status)
-    finally:
-        shutil.rmtree(two)
-        shutil.rmtree(empty)
+class MakeRun(unittest.TestCase):
+    """make run starts the built program in the folder it is given."""
+
+    def test_make_run(self):
+        if MAKE_RUN is None:
+            self.skipTest("no --make-run")
+        make = ["make", "-s", "-C", str(ROOT), "run", "BUILD=" + MAKE_RUN]
+        two = data_folder(self, "1 2\n3 4\n")
+        status, screen = terminal.on_terminal(make + ["RUN_IN=" + two], str(ROOT), piped=b"2 -1\n", timeout=300)
+        self.assertTrue(screen.endswith(texts.on_screen(TWO)), screen[-200:])
+        self.assertEqual(status, 0)
+        empty = data_folder(self, None)
+        status, screen = terminal.on_terminal(make + ["RUN_IN=" + empty], str(ROOT), piped=b"2\n", timeout=300)
+        self.assertIn(b"Error 101", screen, "make fails with the program's status 101")
+        self.assertNotEqual(status, 0)
 
 
 def main():
+    global PACKAGES, WINDOWS_PACKAGES, INSTALL, MAKE_RUN
     parser = argparse.ArgumentParser()
     parser.add_argument("--install", action="store_true", help="also install the .deb with dpkg -i")
     parser.add_argument("--make-run", metavar="BUILD", help="check make run on this build folder")
     parser.add_argument("packages")
     parser.add_argument("windows_packages", nargs="?")
-    options = parser.parse_args()
-    e2e.CRLF = False
-    deb = only(options.packages, "gauss-jordan_%s_*.deb" % VERSION)
-    if deb:
-        check_deb(deb, options.install)
-    tgz = only(options.packages, "gauss-jordan-%s-*.tar.gz" % VERSION)
-    if tgz:
-        check_tgz(tgz)
-    if options.windows_packages:
-        archive = only(options.windows_packages, "gauss-jordan-%s-*.zip" % VERSION)
-        if archive:
-            check_zip(archive)
-    if options.make_run:
-        check_make_run(options.make_run)
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+    options, rest = parser.parse_known_args()
+    PACKAGES, WINDOWS_PACKAGES = options.packages, options.windows_packages
+    INSTALL, MAKE_RUN = options.install, options.make_run
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -5,15 +5,17 @@ Each test makes a folder of its own with its own matrix.txt, types the
 answers on standard input and compares the whole of standard output, byte
 for byte, with the expected report, and the exit status. Expected reports
 are UTF-8 in reports/ and are turned into code page 949 here (and into CR LF
-line ends for the Windows build).
+line ends for the Windows build) by texts.py.
 
     test_program.py --program PATH [--emulator CMD] [--crlf] [unittest args]
 """
 import argparse
 import os
 import pathlib
+import re
 import select
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -21,38 +23,21 @@ import tempfile
 import time
 import unittest
 
-REPORTS = pathlib.Path(__file__).resolve().parent / "reports"
-EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+import terminal
+from texts import (BANNER, BELOW_ZERO, EXAMPLES, FILE_ERROR, NOT_INTEGER, OUTPUT_ERROR, PROMPT,
+                   RULE, TOO_LARGE, cp949, on_screen, report, typed)
 
 PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
 NATIVE = True     # the program runs directly, without emulator or sanitizer
+WINE = False      # the program is a Windows program run by Wine
 VALGRIND = None   # valgrind's path, for the memcheck runs
 ENVIRONMENT = dict(os.environ, WINEDEBUG="-all")   # Wine's own notes off stderr
 
-RULE = "-" * 71
-BANNER = ("----주의!!" + "-" * 61 + "\n\n"
-          "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n"
-          "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n"
-          "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n"
-          "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n"
-          "\n" + RULE + "\n\n")
-PROMPT = "행렬의 크기(n*n)를 입력해주세요: "
-FILE_ERROR = "파일을 열 수 없어서 프로그램을 종료합니다.\n"
-NOT_INTEGER = "행렬의 크기는 정수로 입력해주세요.\n"
-BELOW_ZERO = "행렬의 크기는 0 이상이어야 합니다.\n"
-TOO_LARGE = "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n"
-OUTPUT_ERROR = "출력을 쓸 수 없어서 프로그램을 종료합니다.\n"
-
 
 def encode(text):
-    """The bytes the program writes for a text."""
-    data = text.encode("cp949")
-    return data.replace(b"\n", b"\r\n") if CRLF else data
-
-
-def report(name):
-    return (REPORTS / name).read_text(encoding="utf-8")
+    """The bytes the program writes for a text to a file or a pipe."""
+    return cp949(text, crlf=CRLF)
 
 
 def size_report(name):
@@ -292,6 +277,97 @@ class Failures(unittest.TestCase):
         self.assertEqual(status, 101)
 
 
+class Terminal(unittest.TestCase):
+    """In a pseudo-terminal the texts show in the terminal's own encoding:
+    UTF-8 where the locale's character set is UTF-8, the code page 949
+    bytes in any other; every file still gets the code page 949 bytes."""
+
+    TWO = "1 2\n3 4\n"
+
+    def setUp(self):
+        if os.name != "posix":
+            self.skipTest("pseudo-terminals are POSIX's")
+        if not NATIVE and not WINE:
+            self.skipTest("a terminal needs the program run directly or by Wine")
+        self.folder = tempfile.mkdtemp(prefix="gauss-jordan-terminal-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def run_on_terminal(self, lang, matrix=TWO, **options):
+        if matrix is not None:
+            pathlib.Path(self.folder, "matrix.txt").write_text(matrix)
+        return terminal.on_terminal(PROGRAM, self.folder, env=terminal.environment(lang), **options)
+
+    def test_the_report_in_the_terminals_encoding(self):
+        answers = [b"2\r", b"-1\r"]   # Enter sends a carriage return
+        session = typed(report("example_2x2.txt"), answers)
+        if WINE:
+            # Wine's console draws the screen with escape sequences of its
+            # own; the Korean is there in UTF-8, whatever its code page.
+            # It takes a line feed for Ctrl-J, not for Enter: the answers
+            # come through a pipe.
+            status, screen = self.run_on_terminal("C.UTF-8", piped=b"2\n-1\n")
+            shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\r", "", screen.decode("utf-8", "replace"))
+            for line in BANNER.splitlines() + [PROMPT.strip(), "행렬", "row_exchange후,", "elimination후,"]:
+                self.assertIn(line.strip(), shown)
+            self.assertEqual(status, 0)
+            return
+        cases = [("C.UTF-8", "utf-8"), ("en_US.UTF-8", "utf-8"), ("C", "cp949"), (None, "cp949")]
+        for lang, encoding in cases:
+            if lang == "en_US.UTF-8" and not os.path.exists("/usr/lib/locale/en_US.utf8"):
+                continue
+            with self.subTest(LANG=lang):
+                status, screen = self.run_on_terminal(lang, answers=answers)
+                self.assertEqual(screen.decode(encoding, "replace"),
+                                 on_screen(session, encoding).decode(encoding, "replace"))
+                self.assertEqual(screen, on_screen(session, encoding))
+                self.assertEqual(status, 0)
+
+    def test_a_file_gets_the_code_page_949_bytes(self):
+        output = os.path.join(self.folder, "report.txt")
+        # Wine's console drops what is typed before it starts: piped there.
+        answers = {"piped": b"2\n-1\n"} if WINE else {"ahead": b"2\r-1\r"}
+        status, screen = self.run_on_terminal("C.UTF-8", output=output, **answers)
+        self.assertEqual(pathlib.Path(output).read_bytes(), encode(report("example_2x2.txt")))
+        self.assertEqual(status, 0)
+
+    def test_answers_typed_before_the_first_prompt(self):
+        if WINE:
+            self.skipTest("Wine's console draws the echo where it likes")
+        status, screen = self.run_on_terminal("C.UTF-8", ahead=b"2\r-1\r")
+        echo = b"2\r\n-1\r\n"
+        self.assertIn(echo, screen)
+        self.assertEqual(screen.replace(echo, b"", 1), on_screen(report("example_2x2.txt")))
+        self.assertEqual(status, 0)
+
+    def test_ctrl_c_and_ctrl_d(self):
+        if WINE:
+            self.skipTest("signals need the program run directly")
+        status, _ = self.run_on_terminal("C.UTF-8", answers=[b"\x03"])
+        self.assertEqual(status, -signal.SIGINT)
+        status, screen = self.run_on_terminal("C.UTF-8", answers=[b"\x04"])
+        self.assertTrue(screen.endswith(on_screen(PROMPT + "\n")), screen[-80:])
+        self.assertEqual(status, 0)
+
+    def test_no_data_file(self):
+        cases = [("C.UTF-8", "utf-8"), ("C", "cp949")] if not WINE else [("C.UTF-8", "utf-8")]
+        for lang, encoding in cases:
+            with self.subTest(LANG=lang):
+                answers = {"piped": b"2\n"} if WINE else {"answers": [b"2\r"]}
+                status, screen = self.run_on_terminal(lang, matrix=None, **answers)
+                message = FILE_ERROR.strip().encode(encoding)
+                self.assertIn(message, screen)
+                if not WINE:
+                    self.assertTrue(screen.endswith(on_screen(FILE_ERROR, encoding)))
+                self.assertEqual(status, 101)
+
+    def test_write_failure_message_on_a_utf8_terminal(self):
+        if WINE or not os.path.exists("/dev/full"):
+            self.skipTest("needs /dev/full and the program run directly")
+        status, screen = self.run_on_terminal("C.UTF-8", output="/dev/full", ahead=b"-1\r")
+        self.assertEqual(screen.replace(b"-1\r\n", b"", 1), on_screen(OUTPUT_ERROR))
+        self.assertEqual(status, 1)
+
+
 class Memcheck(unittest.TestCase):
     """valgrind finds no error and no leak: every size releases what it made."""
 
@@ -320,7 +396,7 @@ class Memcheck(unittest.TestCase):
 
 
 def main():
-    global PROGRAM, CRLF, NATIVE, VALGRIND
+    global PROGRAM, CRLF, NATIVE, WINE, VALGRIND
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
@@ -332,6 +408,7 @@ def main():
     PROGRAM = shlex.split(options.emulator) + [os.path.abspath(options.program)]
     CRLF = options.crlf
     NATIVE = not options.emulator and not options.sanitized
+    WINE = "wine" in options.emulator
     VALGRIND = options.valgrind
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
