@@ -16,7 +16,6 @@
 #include "matrix.h"
 #include "output.h"
 #include "report.h"
-#include "support.h"
 
 int main(int argc, char **argv)
 {
@@ -41,7 +40,7 @@ int main(int argc, char **argv)
     gauss_jordan(A, B, s, n);
     normalize_rows(A, B, n);
     print_pair(A, B, n);
-    FieldCounts counts = field_counts();
+    SavedRowCounts counts = saved_row_counts();
     close_saved_rows();
     flush_output();
     dup2(saved_stdout, 1);

@@ -22,7 +22,7 @@ std::size_t format_fields(const double *values, int count, FieldFormat format, c
 }
 
 // The reference formats every number, so it ignores the saved rows.
-std::size_t format_changed_fields(const double *values, double *, char *, int count, char *out)
+SideWritten format_pair_side(const double *values, double *, char *, int count, char *out)
 {
-    return format_fields(values, count, FieldFormat::pair_entry, out);
+    return {format_fields(values, count, FieldFormat::pair_entry, out), false};
 }

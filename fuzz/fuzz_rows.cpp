@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         double row[8];
         std::memcpy(row, data + at, row_bytes);
         char through_saved[8 * max_field_size], afresh[8 * max_field_size];
-        std::size_t length = format_changed_fields(row, saved, saved_text, count, through_saved);
+        bool unchanged = std::memcmp(row, saved, row_bytes) == 0;
+        SideWritten side = format_pair_side(row, saved, saved_text, count, through_saved);
+        std::size_t length = side.length;
         std::size_t expected = format_fields(row, count, FieldFormat::pair_entry, afresh);
-        if (length != expected || std::memcmp(through_saved, afresh, length) != 0) {
+        if (side.reused != unchanged || length != expected || std::memcmp(through_saved, afresh, length) != 0) {
             std::fprintf(stderr, "row at byte %zu: [%.*s] != [%.*s]\n", at, static_cast<int>(length),
                          through_saved, static_cast<int>(expected), afresh);
             std::abort();

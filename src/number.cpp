@@ -218,18 +218,18 @@ std::size_t format_fields(const double *values, int count, FieldFormat format, c
 // unchanged fields of a changed row (those left of the pivot column in a
 // forward pass), formats a third fewer fields and still measures slower, its
 // branches costing more than the formatting it saves.
-std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
-                                  int count, char *out)
+SideWritten format_pair_side(const double *values, double *saved, char *saved_text,
+                             int count, char *out)
 {
     std::size_t size = static_cast<std::size_t>(count > 0 ? count : 0);
     if (std::memcmp(values, saved, size * sizeof(double)) == 0) {
         std::memcpy(out, saved_text, size * field_width);
-        return size * field_width;
+        return {size * field_width, true};
     }
     std::size_t length = format_fields(values, count, FieldFormat::pair_entry, out);
     if (length == size * field_width) {   // wider fields leave the older pair
         std::memcpy(saved_text, out, length);
         std::memcpy(saved, values, size * sizeof(double));
     }
-    return length;
+    return {length, false};
 }

@@ -25,12 +25,16 @@ std::size_t format_field(double value, FieldFormat format, char *out);
 // count * max_field_size bytes. Returns the length written.
 std::size_t format_fields(const double *values, int count, FieldFormat format, char *out);
 
-// The pair entries of one row, given the row last printed in the same place:
-// saved holds its values and saved_text their fields of ten columns. Values
-// bit for bit the saved ones take the saved text; others are formatted, and
-// saved with their text when every field takes ten columns. out must have
-// room for count * max_field_size bytes. Returns the length written.
-std::size_t format_changed_fields(const double *values, double *saved, char *saved_text,
-                                  int count, char *out);
+// One side of a pair row, given the side last printed in the same place:
+// saved holds its values and saved_text their fields of ten columns. A side
+// bit for bit the saved one takes the saved text whole; any other is
+// formatted whole, and saved with its text when every field takes ten
+// columns. out must have room for count * max_field_size bytes.
+struct SideWritten {
+    std::size_t length;   // bytes written at out
+    bool reused;          // the saved text was copied, nothing formatted
+};
+SideWritten format_pair_side(const double *values, double *saved, char *saved_text,
+                             int count, char *out);
 
 #endif

@@ -29,9 +29,10 @@ void put_row(const double *row, int n, FieldFormat format)
 // whichever matrix holds it and whatever changed it; each side always holds
 // values beside their own text, from the zeros it starts with on.
 struct SavedRows {
-    int n;            // 0: closed
-    double *values;   // 2n per row: the left side, then the right
-    char *texts;      // 20n per row, the same way
+    int n;              // 0: closed
+    double *values;     // 2n per row: the left side, then the right
+    char *texts;        // 20n per row, the same way
+    SavedRowCounts counts;
 };
 
 SavedRows saved;
@@ -44,7 +45,9 @@ std::size_t widest_side(int n) { return static_cast<std::size_t>(n) * max_field_
 void put_side(const double *row, double *saved_values, char *saved_text, int n)
 {
     char *at = reserve_output(widest_side(n));
-    commit_output(format_changed_fields(row, saved_values, saved_text, n, at));
+    SideWritten side = format_pair_side(row, saved_values, saved_text, n, at);
+    commit_output(side.length);
+    (side.reused ? saved.counts.reused : saved.counts.formatted) += static_cast<std::uint64_t>(n);
 }
 
 } // namespace
@@ -104,6 +107,8 @@ void close_saved_rows()
     std::free(saved.texts);
     saved = SavedRows{};
 }
+
+SavedRowCounts saved_row_counts() { return saved.counts; }
 
 std::uint64_t saved_rows_size(int n)
 {

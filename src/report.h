@@ -25,6 +25,14 @@ void open_saved_rows(int n);
 void close_saved_rows();
 std::uint64_t saved_rows_size(int n);   // bytes, while open
 
+// The fields of the pair sides written through the saved rows since they
+// were opened: formatted, and copied from the saved text. Zero while closed.
+struct SavedRowCounts {
+    std::uint64_t formatted;
+    std::uint64_t reused;
+};
+SavedRowCounts saved_row_counts();
+
 // Section 5: the product C x B, computed whole before it is written.
 void verify_inverse(Matrix C, Matrix B, int n);
 

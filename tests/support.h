@@ -1,6 +1,5 @@
 // support.h - what the unit tests share: doubles as bit patterns, matrices
-// from lists of values, and the counts of the pair fields formatted and
-// reused.
+// from lists of values.
 #ifndef GAUSS_JORDAN_TESTS_SUPPORT_H
 #define GAUSS_JORDAN_TESTS_SUPPORT_H
 
@@ -43,16 +42,5 @@ inline std::vector<double> entries_of(Matrix M, int n)
             entries.push_back(M[i][j]);
     return entries;
 }
-
-// The sides of pair rows that took their saved text (reused) and that were
-// formatted, counted since the last reset. The program counts nothing: the
-// test and benchmark programs wrap format_changed_fields at link time
-// (field_counts.cpp).
-struct FieldCounts {
-    std::uint64_t formatted;
-    std::uint64_t reused;
-};
-FieldCounts field_counts();
-void reset_field_counts();
 
 #endif

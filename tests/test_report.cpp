@@ -149,11 +149,10 @@ TEST(SavedRows, AChangedEntryIsPrintedAnew)
         Matrix A = make_matrix(2, {1, c.before, 3, 4});
         Matrix B = make_matrix(2, {1, 0, 0, 1});
         open_saved_rows(2);
-        reset_field_counts();
         std::string first = capture_output([&] { print_pair(A, B, 2); });
         A[0][1] = c.after;
         std::string second = capture_output([&] { print_pair(A, B, 2); });
-        FieldCounts counts = field_counts();
+        SavedRowCounts counts = saved_row_counts();
         close_saved_rows();
         EXPECT_EQ(rows_of(second), std::string(c.row) +
                   "   3.00000   4.00000     |        0.00000   1.00000\n") << c.row;
@@ -172,25 +171,23 @@ TEST(SavedRows, BelongToOneSize)
     const std::string rows = "   1.00000   2.00000     |        1.00000   0.00000\n"
                              "   3.00000   4.00000     |        0.00000   1.00000\n";
     open_saved_rows(2);
-    reset_field_counts();
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
-    EXPECT_EQ(field_counts().formatted, 8u);
-    EXPECT_EQ(field_counts().reused, 8u);
+    EXPECT_EQ(saved_row_counts().formatted, 8u);
+    EXPECT_EQ(saved_row_counts().reused, 8u);
     // Another size's printout goes around the saved rows.
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 1); })),
               "   1.00000     |        1.00000\n");
-    EXPECT_EQ(field_counts().formatted + field_counts().reused, 16u);
+    EXPECT_EQ(saved_row_counts().formatted + saved_row_counts().reused, 16u);
     close_saved_rows();
     // Closed, they are not used...
-    reset_field_counts();
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
-    EXPECT_EQ(field_counts().formatted + field_counts().reused, 0u);
+    EXPECT_EQ(saved_row_counts().formatted + saved_row_counts().reused, 0u);
     // ...and nothing carries over to the next size, even of the same n.
     open_saved_rows(2);
     EXPECT_EQ(rows_of(capture_output([&] { print_pair(A, B, 2); })), rows);
-    EXPECT_EQ(field_counts().formatted, 8u);
-    EXPECT_EQ(field_counts().reused, 0u);
+    EXPECT_EQ(saved_row_counts().formatted, 8u);
+    EXPECT_EQ(saved_row_counts().reused, 0u);
     close_saved_rows();
     free_matrix(A);
     free_matrix(B);
@@ -217,7 +214,6 @@ TEST(SavedRows, TheTraceIsTheSameWithoutThem)
             Matrix A = make_matrix(n, entries), B = new_matrix(n);
             row_scale s = new_vector(n);
             set_identity(B, n);
-            reset_field_counts();
             if (remembered != 0)
                 open_saved_rows(n);
             traces[remembered] = capture_output([&] {
@@ -227,7 +223,7 @@ TEST(SavedRows, TheTraceIsTheSameWithoutThem)
                 print_pair(A, B, n);
             });
             if (remembered != 0) {
-                EXPECT_GT(field_counts().reused, 0u);
+                EXPECT_GT(saved_row_counts().reused, 0u);
             }
             close_saved_rows();
             free_vector(s);
@@ -264,10 +260,9 @@ TEST(SavedRows, RowsLongerThanTheBuffer)
             expected += zero_side + std::string(texts::pair_separator.cp949) + zero_side + "\n";
 
         open_saved_rows(n);
-        reset_field_counts();
         for (int twice = 0; twice < 2; ++twice)
             EXPECT_EQ(capture_output([&] { print_pair(A, B, n); }), expected) << "size " << n;
-        EXPECT_EQ(field_counts().reused, n <= 700 ? 4u * (n - 1u) * n : 0u) << "size " << n;
+        EXPECT_EQ(saved_row_counts().reused, n <= 700 ? 4u * (n - 1u) * n : 0u) << "size " << n;
         close_saved_rows();
         free_matrix(A);
         free_matrix(B);
