@@ -1,7 +1,9 @@
 # Wraps CMake: `make` builds build/gauss-jordan and its tests, `make run`
 # builds the program alone and starts it on the sample data, `make test` runs
 # the whole suite, `make package` and `make package-windows` make the
-# packages.
+# packages. Every step of CI (.ci/run) is a target here: test,
+# test-sanitize, fuzz, test-windows, test-libcxx, test-cross, test-web,
+# package, package-windows, check-packages, check-reproducible.
 BUILD ?= build
 # CMake's own makefiles, run from here, would name every folder they enter.
 MAKEFLAGS += --no-print-directory
@@ -17,8 +19,8 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 			$(2) $(CMAKE_ARGS); \
 	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
-.PHONY: all build program run test bench test-windows test-cross test-libcxx package package-windows \
-	web serve-web test-web clean
+.PHONY: all build program run test test-sanitize fuzz bench update-reports test-windows test-cross \
+	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web clean
 
 all: build
 
@@ -43,6 +45,38 @@ run: program
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The whole suite built with clang++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-sanitize/.
+test-sanitize:
+	@tools/install-deps test hardening
+	CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DGAUSS_JORDAN_SANITIZE=ON -DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+
+# Each fuzz target (libFuzzer, clang++) for FUZZ_TIME seconds from its seed
+# corpus in fuzz/corpus/, in build-fuzz/; a crash leaves its input there.
+FUZZ_TIME ?= 60
+FUZZ_TARGETS = reader console number rows
+fuzz:
+	@tools/install-deps run hardening
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DGAUSS_JORDAN_FUZZ=ON -DGAUSS_JORDAN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-fuzz -j $(JOBS)
+	@set -e; for target in $(FUZZ_TARGETS); do \
+		found=$$(mktemp -d); \
+		build-fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+			-artifact_prefix="build-fuzz/$$target-" "$$found" "fuzz/corpus/$$target" || \
+			{ rm -rf "$$found"; exit 1; }; \
+		rm -rf "$$found"; \
+	done
+
+# The expected reports of the end-to-end tests written anew from the built
+# program, after an intended change of the trace; git shows what changed.
+update-reports: build
+	python3 tests/e2e/test_program.py --program $(BUILD)/gauss-jordan --update-reports
+	@git --no-pager diff --stat -- tests/e2e/reports
 
 # The Windows program, cross-built with MinGW-w64, its tests run under Wine.
 test-windows:
@@ -89,6 +123,8 @@ test-cross:
 # from its sources), the nearest to Apple's toolchain that runs here.
 test-libcxx:
 	@tools/install-deps libcxx
+	@# A flag of every compilation, GoogleTest's sources too; the build
+	@# tells libc++ from the library itself.
 	CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
 		-DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
 	cmake --build build-libcxx -j $(JOBS)
@@ -124,6 +160,19 @@ package-windows:
 	cmake --build build-package-win -j $(JOBS) --target gauss-jordan
 	cd build-package-win && $(PACKAGE_ENV) cpack
 
+# The packages made above, checked (tests/check_packages.py): their files,
+# lintian, the .deb installed with dpkg -i (as root) and removed again, the
+# command in a pseudo-terminal; the .zip's program under Wine; make run.
+check-packages:
+	@tools/install-deps packages-check
+	WINEPREFIX=$(WINEPREFIX) python3 tests/check_packages.py --install --make-run $(BUILD) \
+		build-package build-package-win
+
+# The packages made again from two fresh checkouts of the last commit: the
+# same bytes.
+check-reproducible:
+	python3 tests/check_reproducible.py --windows
+
 # The web page: the program built for WebAssembly (cmake/wasm32-wasi.cmake)
 # beside the page's files (web/), in build-wasm/site, which any static file
 # server can serve as it is.
@@ -157,12 +206,14 @@ test-web:
 clean:
 	rm -rf $(BUILD) build-*
 
-# Benchmarks: the number writer in ns per number; the whole report against
-# the same program writing each number with snprintf, and its peak memory;
-# the fields that the pair printouts format and reuse.
+# Benchmarks, in build-bench/: the number writer in ns per number; the
+# whole report against the same program writing each number with snprintf,
+# and its peak memory; the fields that the pair printouts format and reuse.
 bench:
 	@tools/install-deps bench
-	$(MAKE) build CMAKE_ARGS="$(CMAKE_ARGS) -DGAUSS_JORDAN_BENCH=ON"
-	$(BUILD)/bench/bench_number
-	$(BUILD)/bench/bench_report $(abspath $(BUILD))/gauss-jordan $(abspath $(BUILD))/bench/gauss-jordan-printf
-	$(BUILD)/bench/field_counts 150
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGAUSS_JORDAN_TESTS=OFF -DGAUSS_JORDAN_BENCH=ON \
+		$(CMAKE_ARGS)
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/bench_number
+	build-bench/bench/bench_report $(abspath build-bench)/gauss-jordan $(abspath build-bench)/bench/gauss-jordan-printf
+	build-bench/bench/field_counts 150

@@ -8,6 +8,7 @@ are UTF-8 in reports/ and are turned into code page 949 here (and into CR LF
 line ends for the Windows build) by texts.py.
 
     test_program.py --program PATH [--emulator CMD] [--crlf] [unittest args]
+    test_program.py --program PATH --update-reports   (make update-reports)
 """
 import argparse
 import os
@@ -25,7 +26,7 @@ import unittest
 
 import terminal
 from texts import (BANNER, BELOW_ZERO, EXAMPLES, FILE_ERROR, NOT_INTEGER, OUTPUT_ERROR, PROMPT,
-                   RULE, TOO_LARGE, cp949, on_screen, report, typed)
+                   REPORTS, RULE, TOO_LARGE, cp949, on_screen, report, typed)
 
 PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
@@ -395,6 +396,31 @@ class Memcheck(unittest.TestCase):
             PROGRAM = program
 
 
+def update_reports():
+    """Writes the expected reports anew from the program's own output, after
+    an intended change of the trace; each case that shares a report must
+    agree on it. Returns the names of the reports that changed."""
+    written, changed = {}, []
+    cases = [(matrix, answers, name) for matrix, answers, name in Reports.cases]
+    for matrix, answers, name in cases:
+        status, out, err = run(answers, matrix)
+        if status != 0:
+            sys.exit("%s: status %d %r" % (name, status, err[-200:]))
+        written.setdefault(name, set()).add(out)
+    _, out = change_between_sizes(lambda data: data.write_text("4 7\n2 6\n"), "2\n-1\n")
+    written.setdefault("changed_between_sizes.txt", set()).add(out)
+    for name, outputs in sorted(written.items()):
+        if len(outputs) != 1:
+            sys.exit("%s: the cases that share it write different reports" % name)
+        data = outputs.pop()
+        text = data.replace(b"\r\n", b"\n").decode("cp949") if CRLF else data.decode("cp949")
+        path = REPORTS / name
+        if not path.exists() or path.read_text(encoding="utf-8") != text:
+            path.write_text(text, encoding="utf-8")
+            changed.append(name)
+    return changed
+
+
 def main():
     global PROGRAM, CRLF, NATIVE, WINE, VALGRIND
     parser = argparse.ArgumentParser()
@@ -404,12 +430,18 @@ def main():
     parser.add_argument("--valgrind", help="run the Memcheck tests with this valgrind")
     parser.add_argument("--sanitized", action="store_true",
                         help="the program is built with sanitizers: no memory limits")
+    parser.add_argument("--update-reports", action="store_true",
+                        help="write the expected reports from the program's output, and stop")
     options, rest = parser.parse_known_args()
     PROGRAM = shlex.split(options.emulator) + [os.path.abspath(options.program)]
     CRLF = options.crlf
     NATIVE = not options.emulator and not options.sanitized
     WINE = "wine" in options.emulator
     VALGRIND = options.valgrind
+    if options.update_reports:
+        changed = update_reports()
+        print("reports written anew: %s" % (", ".join(changed) if changed else "none changed"))
+        return
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
