@@ -8,6 +8,11 @@
 // sent to the program as UTF-8 with its line end. The screen keeps the last
 // lines only, as a terminal's scrollback does; the whole output is kept for
 // saving, as the program wrote it.
+//
+// The console keeps a terminal's line discipline: a line typed before the
+// program reads (while it starts, or during a long report) waits for its
+// next read, and the answer field keeps the focus in every state. The
+// program is fetched and compiled once, here, and handed to each run.
 
 const MAX_LINES = 5000;
 
@@ -22,6 +27,17 @@ const saveCp949 = document.getElementById('save-cp949');
 const saveUtf8 = document.getElementById('save-utf8');
 const stop = document.getElementById('stop');
 const restart = document.getElementById('restart');
+const loadButton = document.getElementById('load-button');
+const fileNote = document.getElementById('file-note');
+
+// A fetch of one of the site's own files; a failed one names the file and
+// the HTTP status, instead of passing an error page on as the file.
+async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok)
+        throw new Error(`${name} could not be loaded: HTTP ${response.status} ${response.statusText}`.trim());
+    return new Uint8Array(await response.arrayBuffer());
+}
 
 // --- the data file --------------------------------------------------------
 
@@ -32,7 +48,19 @@ let fileBytes = new Uint8Array(0);   // matrix.txt as the program reads it
 function showFile(bytes) {
     fileBytes = bytes;
     data.value = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+    noteFile();
     sendFile();
+}
+
+// The program reads numbers from the file's first byte on, and a byte order
+// mark is no number: it stops the reading there, and every entry stays 0.
+function noteFile() {
+    const mark = fileBytes.length >= 3 && fileBytes[0] === 0xEF && fileBytes[1] === 0xBB && fileBytes[2] === 0xBF;
+    fileNote.hidden = !mark;
+    fileNote.textContent = mark
+        ? 'This file begins with a UTF-8 byte order mark (an invisible U+FEFF). The program stops reading '
+          + 'at it, so every entry of the matrix stays 0: save the file without it, or delete the mark here.'
+        : '';
 }
 
 function sendFile() {
@@ -41,14 +69,20 @@ function sendFile() {
 }
 
 async function loadSample() {
-    const response = await fetch('matrix.txt');
-    showFile(new Uint8Array(await response.arrayBuffer()));
+    try {
+        showFile(await fetchBytes('matrix.txt'));
+    } catch (error) {
+        fileNote.hidden = false;
+        fileNote.textContent = String(error.message);
+    }
 }
 
 data.addEventListener('input', () => {
     fileBytes = new TextEncoder().encode(data.value);
+    noteFile();
     sendFile();
 });
+loadButton.addEventListener('click', () => load.click());
 load.addEventListener('change', async () => {
     if (load.files.length > 0)
         showFile(new Uint8Array(await load.files[0].arrayBuffer()));
@@ -94,26 +128,45 @@ function clearScreen() {
 // --- the program ----------------------------------------------------------
 
 let worker = null;
+let compiled = null;   // the program, compiled once for every run
 
+// The answer field is never disabled, which would drop the focus to the
+// page: once the program has ended it is read-only, and Enter there does
+// nothing.
 function setState(state, text) {
     document.body.dataset.state = state;
     status.textContent = text;
     const ended = state === 'ended';
     restart.hidden = !ended;
     stop.hidden = ended;
-    answer.disabled = ended;
+    answer.readOnly = ended;
+    if (document.activeElement === document.body || document.activeElement === stop)
+        answer.focus();
 }
 
-function startProgram() {
+async function startProgram() {
     clearScreen();
+    setState('loading', 'The program is loading.');
+    answer.focus();
+    try {
+        if (compiled === null)
+            compiled = await WebAssembly.compile(await fetchBytes('gauss-jordan.wasm'));
+    } catch (error) {
+        setState('ended', String(error.message));
+        return;
+    }
     if (worker === null) {
         worker = new Worker('worker.js', { type: 'module' });
         worker.onmessage = event => receive(event.data);
     }
     setState('running', 'The program is running.');
-    worker.postMessage({ type: 'start', file: fileBytes });
-    answer.focus();
+    worker.postMessage({ type: 'start', program: compiled, file: fileBytes });
+    for (const bytes of typedAhead)
+        worker.postMessage({ type: 'input', bytes, file: fileBytes });
+    typedAhead = [];
 }
+
+let typedAhead = [];   // lines typed before the program was started
 
 function receive(message) {
     switch (message.type) {
@@ -129,7 +182,6 @@ function receive(message) {
         break;
     case 'exit':
         setState('ended', `The program has ended, with exit status ${message.status}.`);
-        restart.focus();
         break;
     case 'crash':
         setState('ended', `The program stopped: ${message.message}`);
@@ -137,16 +189,24 @@ function receive(message) {
     }
 }
 
-// Enter sends the line, as a console does; the screen echoes it.
+// Enter sends the line, as a console does; the screen echoes it. A line
+// typed before the program reads waits for its next read (typeahead).
 answer.addEventListener('keydown', event => {
-    if (event.key !== 'Enter' || worker === null || document.body.dataset.state === 'ended')
+    const state = document.body.dataset.state;
+    if (event.key !== 'Enter' || state === 'ended')
         return;
     event.preventDefault();
     const line = answer.value + '\n';
     answer.value = '';
     show(line);
-    setState('running', 'The program is running.');
-    worker.postMessage({ type: 'input', bytes: new TextEncoder().encode(line), file: fileBytes });
+    const bytes = new TextEncoder().encode(line);
+    if (worker === null) {
+        typedAhead.push(bytes);
+        return;
+    }
+    if (state === 'waiting')
+        setState('running', 'The program is running.');
+    worker.postMessage({ type: 'input', bytes, file: fileBytes });
 });
 consoleBox.addEventListener('click', () => {
     if (window.getSelection().isCollapsed)
@@ -154,9 +214,10 @@ consoleBox.addEventListener('click', () => {
 });
 
 stop.addEventListener('click', () => {
-    worker.terminate();
+    worker?.terminate();
     worker = null;
     setState('ended', 'The program was stopped.');
+    answer.focus();
 });
 restart.addEventListener('click', startProgram);
 
@@ -180,4 +241,4 @@ saveUtf8.addEventListener('click', async () => {
 });
 
 await loadSample();
-startProgram();
+await startProgram();

@@ -70,12 +70,17 @@ export class Process {
         return true;
     }
 
-    // Takes what was typed, and runs the program on from where it waits.
-    answer(bytes) {
+    // Keeps what was typed for the program's next reads.
+    type(bytes) {
         const joined = new Uint8Array(this.input.length + bytes.length);
         joined.set(this.input);
         joined.set(bytes, this.input.length);
         this.input = joined;
+    }
+
+    // Takes what was typed, and runs the program on from where it waits.
+    answer(bytes) {
+        this.type(bytes);
         this.instance.exports.asyncify_start_rewind(this.asyncifyData);
         return this.run();
     }

@@ -1,8 +1,8 @@
 // worker.js - runs the program in a Web Worker, so that the page stays
 // responsive during a long report.
 //
-// Messages from the page: { type: "start" } runs the program from its
-// start; { type: "input", bytes } is what was typed at the console, Enter
+// Messages from the page: { type: "start", program } runs the program (a
+// compiled WebAssembly.Module) from its start; { type: "input", bytes } is what was typed at the console, Enter
 // included; a "file" field in any message is the data file's bytes as they
 // are now. To the page: { type: "output", fd, chunks } with the bytes
 // written, at least every 50 ms while the program runs; { type: "waiting" }
@@ -10,7 +10,6 @@
 // { type: "crash", message } if the WebAssembly trapped.
 import { Process } from './wasi.js';
 
-let program = null;               // the compiled program, fetched once
 let dataFile = new Uint8Array(0);
 let process = null;
 let written = [];                 // chunks of standard output not yet sent
@@ -37,17 +36,24 @@ const screen = {
 };
 
 function after(ended) {
+    process.ended = ended;
     send();
     postMessage(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
 }
 
-async function start() {
-    if (program === null) {
-        const response = await fetch('gauss-jordan.wasm');
-        program = await WebAssembly.compile(await response.arrayBuffer());
-    }
+// What is typed while the program starts (the instance is made) waits in
+// its input for the first read, as a console keeps typeahead.
+let starting = false;
+let typed = [];
+
+async function start(program) {
+    starting = true;
     process = new Process(screen, () => dataFile.slice());
     const instance = await WebAssembly.instantiate(program, process.imports);
+    starting = false;
+    for (const bytes of typed)
+        process.type(bytes);
+    typed = [];
     after(process.start(instance));
 }
 
@@ -57,8 +63,10 @@ onmessage = async event => {
         dataFile = message.file;
     try {
         if (message.type === 'start')
-            await start();
-        else if (message.type === 'input')
+            await start(message.program);
+        else if (message.type === 'input' && (starting || process === null))
+            typed.push(message.bytes);
+        else if (message.type === 'input' && !process.ended)   // lines after the end are dropped
             after(process.answer(message.bytes));
     } catch (error) {
         send();

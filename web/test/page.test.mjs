@@ -51,9 +51,21 @@ function native(matrix, input) {
 // The site, served as any static file server serves it.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.txt': 'text/plain' };
+// Below /without-NAME/ the site is served without the file NAME, as a host
+// that lacks it; every request is counted by its path.
+const requested = new Map();
 function serve() {
     const server = http.createServer((request, response) => {
-        const name = new URL(request.url, 'http://localhost').pathname;
+        let name = new URL(request.url, 'http://localhost').pathname;
+        requested.set(name, (requested.get(name) ?? 0) + 1);
+        const without = name.match(/^\/without-([^/]+)(\/.*)$/);
+        if (without) {
+            name = without[2];
+            if (name === '/' + without[1]) {
+                response.writeHead(404, { 'content-type': 'text/html' }).end('<h1>Not Found</h1>');
+                return;
+            }
+        }
         const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
         if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
             response.writeHead(404).end();
@@ -86,7 +98,7 @@ after(async () => {
     server?.close();
 });
 
-async function openPage(width = 1280, height = 900) {
+async function openPage(width = 1280, height = 900, at = address, waitForProgram = true) {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
     page.on('request', request => {
@@ -96,12 +108,14 @@ async function openPage(width = 1280, height = 900) {
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
     page.errors = errors;
-    await page.goto(address);
-    await waitFor(page, 'waiting', 1);
+    await page.goto(at, { waitUntil: waitForProgram ? 'load' : 'domcontentloaded' });
+    if (waitForProgram)
+        await waitFor(page, 'waiting', 1);
     return page;
 }
 
 const screenText = page => page.$eval('#screen', element => element.textContent);
+const focused = page => page.evaluate(() => document.activeElement?.id);
 
 // Waits until the program is in the state and the screen shows that many
 // prompts.
@@ -213,12 +227,99 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('fits a phone\'s width and loads nothing from elsewhere', async () => {
+    it('keeps a line typed before the program reads, as a console does', async () => {
+        const page = await openPage(1280, 900, address, false);
+        await page.focus('#answer');
+        await page.keyboard.type('3');
+        await page.keyboard.press('Enter');
+        await waitFor(page, 'waiting', 2);
+        // The echo shows where it was typed, before the banner if that
+        // came later; the report is the one of size 3.
+        const shown = await screenText(page);
+        const withoutEcho = shown.startsWith('3\n') ? shown.slice(2) : shown.replace(PROMPT + '3\n', PROMPT);
+        const three = report('example_3x3.txt');
+        assert.equal(withoutEcho, three.slice(0, three.lastIndexOf(PROMPT) + PROMPT.length));
+        assert.doesNotMatch(await page.$eval('#status', element => element.textContent), /Error/);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('keeps the focus at the prompt, and starts again only when asked', async () => {
+        const page = await openPage();
+        assert.equal(await focused(page), 'answer');
+        await answer(page, '1', 'waiting', 2);
+        assert.equal(await focused(page), 'answer');
+        await answer(page, '-1', 'ended', 2);
+        assert.equal(await focused(page), 'answer');
+        const ended = await screenText(page);
+        // Enter at the prompt of an ended session neither restarts it nor
+        // adds to it.
+        await page.keyboard.press('Enter');
+        await new Promise(resolve => setTimeout(resolve, 300));
+        assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+        assert.equal(await screenText(page), ended);
+        // The button, reached by keyboard, does.
+        await page.focus('#restart');
+        await page.keyboard.press('Enter');
+        await waitFor(page, 'waiting', 1);
+        assert.equal(await focused(page), 'answer');
+        await page.click('#stop');
+        assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+        assert.equal(await focused(page), 'answer');
+        // Started again after Stop, the program is not fetched again.
+        const fetched = requested.get('/gauss-jordan.wasm');
+        await page.click('#restart');
+        await waitFor(page, 'waiting', 1);
+        assert.equal(requested.get('/gauss-jordan.wasm'), fetched);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('loads a file by keyboard, and says when it begins with a byte order mark', async () => {
+        const page = await openPage();
+        await page.focus('#data');
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'load-button');
+        assert.equal(await page.$eval('#file-note', element => element.hidden), true);
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-upload-'));
+        const file = path.join(folder, 'matrix.txt');
+        fs.writeFileSync(file, '\uFEFF1 2\n3 4\n');
+        const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+        await chooser.accept([file]);
+        await page.waitForFunction(() => !document.getElementById('file-note').hidden);
+        assert.match(await page.$eval('#file-note', element => element.textContent), /byte order mark/);
+        // The bytes stay as loaded: the program reads zeros, as on a console.
+        await answer(page, '2', 'waiting', 2);
+        const screen = await screenText(page);
+        const zeros = new TextDecoder('euc-kr').decode(native(fs.readFileSync(file), '2\n-1\n'));
+        assert.equal(screen, withEchoes(zeros.slice(0, zeros.lastIndexOf(PROMPT) + PROMPT.length), ['2']));
+        fs.rmSync(folder, { recursive: true });
+        await page.close();
+    });
+
+    it('names the file and the status when the program or the sample cannot be fetched', async () => {
+        for (const name of ['gauss-jordan.wasm', 'matrix.txt']) {
+            const page = await openPage(1280, 900, `${address}without-${name}/`, false);
+            const said = () => document.getElementById('status').textContent + ' ' +
+                               document.getElementById('file-note').textContent;
+            await page.waitForFunction((said, name) => new Function(`return (${said})()`)().includes(name),
+                                       { timeout: 60000 }, said.toString(), name);
+            assert.match(await page.evaluate(said),
+                         new RegExp(`${name.replace('.', '\\.')} could not be loaded: HTTP 404`));
+            assert.doesNotMatch(await page.$eval('#data', element => element.value), /Not Found/);
+            await page.close();
+        }
+    });
+
+    it('fits a phone\'s width, shows the prompt at load and loads nothing from elsewhere', async () => {
         const page = await openPage(390, 844);
         const [scrollWidth, width] = await page.evaluate(() =>
             [document.documentElement.scrollWidth, window.innerWidth]);
         assert.ok(scrollWidth <= width, `the page is ${scrollWidth} pixels wide in ${width}`);
         assert.ok(await page.$eval('#console', element => element.getBoundingClientRect().width > 300));
+        const [top, bottom, height] = await page.$eval('#answer', element =>
+            [element.getBoundingClientRect().top, element.getBoundingClientRect().bottom, window.innerHeight]);
+        assert.ok(top >= 0 && bottom <= height, `the prompt is at ${top}-${bottom} in ${height}`);
         await page.close();
         assert.deepEqual(outside, []);
     });
