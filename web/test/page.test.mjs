@@ -28,6 +28,18 @@ const PROMPT = '행렬의 크기(n*n)를 입력해주세요: ';
 const NOT_INTEGER = '행렬의 크기는 정수로 입력해주세요.\n';
 
 const report = name => fs.readFileSync(path.join(reports, name), 'utf8');
+// axe-core, pinned in the lock file, put into the page by the test itself.
+const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+
+// The accessibility rules that axe finds broken on the page as it is now.
+async function violations(page) {
+    if (!(await page.evaluate(() => typeof window.axe === 'object')))
+        await page.addScriptTag({ content: axeSource });
+    const found = await page.evaluate(async () =>
+        (await window.axe.run(document, { resultTypes: ['violations'] })).violations.map(v =>
+            `${v.id} (${v.impact}): ${v.nodes.map(node => node.target.join(' ')).join(', ')}`));
+    return found;
+}
 
 // What the console shows of a report: after the k-th prompt, the echo of
 // what was typed there (answers[k], or nothing).
@@ -307,6 +319,27 @@ describe('the page', () => {
             assert.match(await page.evaluate(said),
                          new RegExp(`${name.replace('.', '\\.')} could not be loaded: HTTP 404`));
             assert.doesNotMatch(await page.$eval('#data', element => element.value), /Not Found/);
+            await page.close();
+        }
+    });
+
+    it('breaks no accessibility rule of axe in any state, wide or on a phone', async () => {
+        for (const [width, height] of [[1280, 900], [390, 844]]) {
+            const page = await openPage(width, height, address, false);
+            const seen = {};
+            seen[await page.evaluate(() => document.body.dataset.state)] = await violations(page);
+            await waitFor(page, 'waiting', 1);
+            seen.waiting = await violations(page);
+            await answer(page, '3', 'waiting', 2);
+            seen['after a report'] = await violations(page);
+            await answer(page, '-1', 'ended', 2);
+            seen.ended = await violations(page);
+            await page.click('#restart');
+            await waitFor(page, 'waiting', 1);
+            await page.click('#stop');
+            seen.stopped = await violations(page);
+            for (const [state, found] of Object.entries(seen))
+                assert.deepEqual(found, [], `${width} px, ${state}`);
             await page.close();
         }
     });
