@@ -5,22 +5,21 @@
 // WebAssembly) runs in a worker (worker.js). Its output is code page 949,
 // decoded here with the WHATWG euc-kr decoder, which is code page 949; what
 // is typed at the prompt is echoed on the screen as a console echoes it and
-// sent to the program as UTF-8 with its line end. The screen keeps the last
-// lines only, as a terminal's scrollback does; the whole output is kept for
-// saving, as the program wrote it.
+// sent to the program as UTF-8 with its line end. The session is kept whole
+// (session.js), up to a limit, as the bytes the program wrote; the screen
+// lays out only the lines in view.
 //
 // The console keeps a terminal's line discipline: a line typed before the
 // program reads (while it starts, or during a long report) waits for its
 // next read, and the answer field keeps the focus in every state. The
 // program is fetched and compiled once, here, and handed to each run.
 
-const MAX_LINES = 5000;
+import { Session } from './session.js';
 
 const data = document.getElementById('data');
 const load = document.getElementById('load');
 const sample = document.getElementById('sample');
 const consoleBox = document.getElementById('console');
-const screen = document.getElementById('screen');
 const answer = document.getElementById('answer');
 const status = document.getElementById('status');
 const saveCp949 = document.getElementById('save-cp949');
@@ -91,19 +90,64 @@ load.addEventListener('change', async () => {
 sample.addEventListener('click', loadSample);
 
 // --- the screen -----------------------------------------------------------
+//
+// Only the lines in view, and a margin, are in the page: the spacer gives
+// the console the height and width of the whole kept session, and the
+// lines are laid where the scroll position shows them. Chromium lays out no
+// element taller than about 33 million pixels (a report of size 150 is some
+// two million lines), so past a height of its own the scroll position maps
+// onto the lines in proportion.
 
-let lines = [];       // the lines on screen, the last one not ended yet
-let output = [];      // everything the program wrote to standard output
-let decoder = null;
+const KEPT = 512 * 1024 * 1024;   // bytes of output kept; older ones are dropped
+const TALLEST = 8_000_000;        // pixels of the spacer at most
+const MARGIN = 40;                // lines laid out above and below the view
+
+const spacer = document.getElementById('spacer');
+const shown = document.getElementById('lines');
+const droppedNote = document.getElementById('dropped');
+const jump = document.getElementById('jump');
+const findText = document.getElementById('find-text');
+const findNext = document.getElementById('find-next');
+const findPrevious = document.getElementById('find-previous');
+const findStatus = document.getElementById('find-status');
+
+let session = new Session(KEPT);
 let drawing = false;
+let follow = true;                // the view stays at the bottom as output comes
+let lineHeight = 19, columnWidth = 8, padding = 10;
+const PAD = 8;                    // pixels above the first line and below the last
+let marksShown = 0;
 
-function show(text) {
-    const parts = text.split('\n');
-    lines[lines.length - 1] += parts[0];
-    for (let k = 1; k < parts.length; ++k)
-        lines.push(parts[k]);
-    if (lines.length > MAX_LINES)
-        lines = lines.slice(lines.length - MAX_LINES);
+// The console's line height and column width, from ten lines of a hundred
+// columns laid out as the lines are.
+function measure() {
+    const probe = document.createElement('div');
+    probe.style.position = 'absolute';
+    probe.style.visibility = 'hidden';
+    probe.textContent = ('x'.repeat(100) + '\n').repeat(9) + 'x'.repeat(100);
+    shown.append(probe);
+    const box = probe.getBoundingClientRect();
+    columnWidth = box.width / 100 || columnWidth;
+    lineHeight = box.height / 10 || lineHeight;
+    probe.remove();
+    padding = parseFloat(getComputedStyle(consoleBox).paddingLeft) || 0;
+}
+
+// The first line in view, as a fraction: where the scroll position puts it.
+function topLine() {
+    const rows = consoleBox.clientHeight / lineHeight;
+    const height = session.lines * lineHeight;
+    if (height <= TALLEST)
+        return consoleBox.scrollTop / lineHeight;
+    const room = TALLEST - consoleBox.clientHeight;
+    return room > 0 ? consoleBox.scrollTop / room * Math.max(session.lines - rows, 0) : 0;
+}
+
+function atBottom() {
+    return consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 4;
+}
+
+function scheduleDraw() {
     if (!drawing) {
         drawing = true;
         requestAnimationFrame(draw);
@@ -112,18 +156,130 @@ function show(text) {
 
 function draw() {
     drawing = false;
-    const atBottom = consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 4;
-    screen.textContent = lines.join('\n');
-    if (atBottom)
+    const height = Math.min(session.lines * lineHeight, TALLEST);
+    spacer.style.height = `${height + 2 * PAD}px`;
+    spacer.style.width = `${(session.widest + 20) * columnWidth}px`;
+    if (follow)
         consoleBox.scrollTop = consoleBox.scrollHeight;
+    const top = topLine();
+    const rows = Math.ceil(consoleBox.clientHeight / lineHeight);
+    const first = Math.max(session.firstLine, session.firstLine + Math.floor(top) - MARGIN);
+    const last = Math.min(session.lastLine, session.firstLine + Math.floor(top) + rows + MARGIN);
+    const texts = [];
+    for (let line = first; line <= last; ++line)
+        texts.push(session.line(line));
+    shown.textContent = texts.join('\n');
+    // Laid in the spacer so that the line at `top` sits at the top of the view.
+    const y = consoleBox.scrollTop + (first - session.firstLine - top) * lineHeight + PAD;
+    shown.style.transform = `translateY(${y}px)`;
+    // The answer field at the end of the last line, where the prompt is.
+    const lastY = y + (session.lastLine - first) * lineHeight;
+    const lastText = texts.length > 0 && last === session.lastLine ? texts[texts.length - 1] : '';
+    answer.style.top = `${last === session.lastLine ? lastY : height + PAD}px`;
+    answer.style.left = `${columnsOf(lastText) * columnWidth}px`;
+    droppedNote.hidden = session.dropped === 0;
+    droppedNote.textContent = session.dropped === 0 ? '' :
+        `The console keeps the last ${KEPT / 1048576} MiB of output: the first ` +
+        `${(session.dropped / 1048576).toFixed(1)} MiB of this session were dropped.`;
+    if (session.marks.length !== marksShown)
+        showMarks();
+}
+
+// Columns of a line of text: two for a Hangul syllable, one for the rest.
+function columnsOf(text) {
+    let columns = 0;
+    for (const character of text)
+        columns += character.codePointAt(0) >= 0x1100 ? 2 : 1;
+    return columns;
+}
+
+function showMarks() {
+    for (const mark of session.marks.slice(marksShown)) {
+        const option = document.createElement('option');
+        option.value = String(mark.line);
+        option.textContent = mark.label;
+        jump.append(option);
+    }
+    marksShown = session.marks.length;
+    jump.disabled = marksShown === 0;
+}
+
+// Scrolls so that the line is near the top of the view, at the left edge.
+function goToLine(line) {
+    follow = false;
+    const offset = line - session.firstLine;
+    const height = session.lines * lineHeight;
+    if (height <= TALLEST) {
+        consoleBox.scrollTop = offset * lineHeight;
+    } else {
+        const rows = consoleBox.clientHeight / lineHeight;
+        consoleBox.scrollTop = offset / Math.max(session.lines - rows, 1) * (TALLEST - consoleBox.clientHeight);
+    }
+    consoleBox.scrollLeft = 0;
+    scheduleDraw();
+}
+
+function show(chunk, saved) {
+    follow = follow || atBottom();
+    session.append(chunk, saved);
+    scheduleDraw();
+}
+
+function showEcho(line) {
+    follow = true;
+    session.echo(line);
+    scheduleDraw();
 }
 
 function clearScreen() {
-    lines = [''];
-    output = [];
-    decoder = new TextDecoder('euc-kr');
-    screen.textContent = '';
+    session = new Session(KEPT);
+    follow = true;
+    marksShown = 0;
+    jump.replaceChildren(new Option('Go to a report or a section…', ''));
+    jump.disabled = true;
+    findStatus.textContent = '';
+    measure();
+    scheduleDraw();
 }
+
+consoleBox.addEventListener('scroll', () => {
+    follow = atBottom();
+    scheduleDraw();
+});
+window.addEventListener('resize', scheduleDraw);
+jump.addEventListener('change', () => {
+    if (jump.value !== '')
+        goToLine(Number(jump.value));
+});
+
+// Find: the next (or previous) line of the kept session that holds the
+// text, from the line after (or before) the last one found.
+let found = -1;
+function find(backwards) {
+    const query = findText.value;
+    const from = found >= session.firstLine ? found + (backwards ? -1 : 1)
+                                            : (backwards ? session.lastLine : session.firstLine);
+    const line = session.find(query, from, backwards);
+    if (line < 0) {
+        findStatus.textContent = query === '' ? '' : `"${query}" is not found ${backwards ? 'above' : 'below'}.`;
+        return;
+    }
+    found = line;
+    findStatus.textContent = `"${query}" on line ${line - session.firstLine + 1} of ${session.lines}.`;
+    goToLine(Math.max(line - 2, session.firstLine));
+}
+findNext.addEventListener('click', () => find(false));
+findPrevious.addEventListener('click', () => find(true));
+findText.addEventListener('keydown', event => {
+    if (event.key === 'Enter') {
+        event.preventDefault();
+        find(event.shiftKey);
+    }
+});
+findText.addEventListener('input', () => { found = -1; });
+
+// For the page's tests: the whole kept session as the console shows it.
+window.gaussJordan = { text: () => session.text(), lines: () => session.lines };
 
 // --- the program ----------------------------------------------------------
 
@@ -171,11 +327,8 @@ let typedAhead = [];   // lines typed before the program was started
 function receive(message) {
     switch (message.type) {
     case 'output':
-        for (const chunk of message.chunks) {
-            if (message.fd === 1)
-                output.push(chunk);
-            show(decoder.decode(chunk, { stream: true }));
-        }
+        for (const chunk of message.chunks)
+            show(chunk, message.fd === 1);
         break;
     case 'waiting':
         setState('waiting', 'The program waits for the size: type it at the prompt, then Enter.');
@@ -198,7 +351,8 @@ answer.addEventListener('keydown', event => {
     event.preventDefault();
     const line = answer.value + '\n';
     answer.value = '';
-    show(line);
+    showEcho(line);
+    consoleBox.scrollLeft = 0;   // the next report starts at the left edge
     const bytes = new TextEncoder().encode(line);
     if (worker === null) {
         typedAhead.push(bytes);
@@ -234,9 +388,9 @@ function save(parts, name, type) {
 }
 
 // The bytes the console program writes: the same as gauss-jordan > report.txt.
-saveCp949.addEventListener('click', () => save(output, 'report.txt', 'text/plain'));
+saveCp949.addEventListener('click', () => save(session.saved(), 'report.txt', 'text/plain'));
 saveUtf8.addEventListener('click', async () => {
-    const whole = new TextDecoder('euc-kr').decode(await new Blob(output).arrayBuffer());
+    const whole = new TextDecoder('euc-kr').decode(await new Blob(session.saved()).arrayBuffer());
     save([whole], 'report-utf8.txt', 'text/plain;charset=utf-8');
 });
 

@@ -29,7 +29,7 @@ add_custom_command(TARGET gauss-jordan POST_BUILD
 # The site: the page's files and the program, in build-wasm/site, which any
 # static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES index.html style.css page.js worker.js wasi.js)
+set(GJ_PAGE_FILES index.html style.css page.js session.js worker.js wasi.js)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}

@@ -15,9 +15,18 @@ let process = null;
 let written = [];                 // chunks of standard output not yet sent
 let sentAt = 0;
 
+// One buffer for every send: the program writes a line at a time to a
+// terminal, and the page indexes one block faster than many small ones.
 function send() {
-    if (written.length > 0)
-        postMessage({ type: 'output', fd: 1, chunks: written }, written.map(chunk => chunk.buffer));
+    if (written.length > 0) {
+        const joined = new Uint8Array(written.reduce((size, chunk) => size + chunk.length, 0));
+        let at = 0;
+        for (const chunk of written) {
+            joined.set(chunk, at);
+            at += chunk.length;
+        }
+        postMessage({ type: 'output', fd: 1, chunks: [joined] }, [joined.buffer]);
+    }
     written = [];
     sentAt = performance.now();
 }

@@ -54,7 +54,7 @@ function native(matrix, input) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-page-'));
     fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
     try {
-        return execFileSync(program, [], { cwd: folder, input });
+        return execFileSync(program, [], { cwd: folder, input, maxBuffer: 1 << 30 });
     } finally {
         fs.rmSync(folder, { recursive: true });
     }
@@ -126,15 +126,17 @@ async function openPage(width = 1280, height = 900, at = address, waitForProgram
     return page;
 }
 
-const screenText = page => page.$eval('#screen', element => element.textContent);
+// The whole kept session as the console shows it (the page lays out only
+// the lines in view).
+const screenText = page => page.evaluate(() => window.gaussJordan.text());
 const focused = page => page.evaluate(() => document.activeElement?.id);
 
 // Waits until the program is in the state and the screen shows that many
 // prompts.
 async function waitFor(page, state, prompts) {
     await page.waitForFunction((state, prompts, prompt) =>
-        document.body.dataset.state === state &&
-        document.getElementById('screen').textContent.split(prompt).length - 1 === prompts,
+        document.body.dataset.state === state && window.gaussJordan !== undefined &&
+        window.gaussJordan.text().split(prompt).length - 1 === prompts,
     { timeout: 60000 }, state, prompts, PROMPT);
 }
 
@@ -321,6 +323,78 @@ describe('the page', () => {
             assert.doesNotMatch(await page.$eval('#data', element => element.value), /Not Found/);
             await page.close();
         }
+    });
+
+    it('keeps a long session whole, and finds its way in it by jump and by find', async () => {
+        const page = await openPage();
+        const n = 60;
+        const rows = Array.from({ length: n }, (_, i) =>
+            Array.from({ length: n }, (_, j) => String((i * 7 + j * 3) % 11 + 1 + (i === j ? n : 0))).join(' '));
+        const matrix = rows.join('\n') + '\n';
+        await page.$eval('#data', (element, text) => {
+            element.value = text;
+            element.dispatchEvent(new Event('input'));
+        }, matrix);
+        await answer(page, String(n), 'waiting', 2);
+        const whole = new TextDecoder('euc-kr').decode(native(matrix, `${n}\n-1\n`));
+        const expected = withEchoes(whole.slice(0, whole.lastIndexOf(PROMPT) + PROMPT.length), [String(n)]);
+        assert.equal(await screenText(page), expected);
+        const total = expected.split('\n').length;
+        assert.ok(total > 5000, `${total} lines`);
+        // Only the lines in view (and a margin) are laid out.
+        assert.ok(await page.$eval('#lines', element => element.textContent.split('\n').length) < 400);
+        const topOfView = () => page.evaluate(() => new Promise(resolve => requestAnimationFrame(() =>
+            requestAnimationFrame(() => {
+                const view = document.getElementById('console').getBoundingClientRect();
+                const lines = document.getElementById('lines');
+                const height = lines.getBoundingClientRect().height / lines.textContent.split('\n').length;
+                const skipped = Math.round((view.top - lines.getBoundingClientRect().top) / height);
+                resolve(lines.textContent.split('\n')[Math.max(skipped, 0)]);
+            }))));
+        // Scrolled to the top, the first line of the session.
+        await page.$eval('#console', element => { element.scrollTop = 0; });
+        assert.equal(await topOfView(), expected.split('\n')[0]);
+        // Each size and each of its sections in the jump list.
+        const labels = await page.$$eval('#jump option', options => options.map(option => option.textContent));
+        assert.deepEqual(labels.slice(1), [`size ${n}`, ...['1. Original', '2. Forward', '3. Backward', '4. Result',
+                                                               '5. Verification'].map(title => `size ${n}: ${title}`)]);
+        const backward = await page.$$eval('#jump option', options =>
+            options.find(option => option.textContent.endsWith('3. Backward')).value);
+        await page.select('#jump', backward);
+        assert.equal(await topOfView(), '3. Backward');
+        // Find, by keyboard: the next line holding the text, the next again,
+        // then back to the one before.
+        const holding = expected.split('\n').flatMap((text, k) => text.includes('elimination') ? [k + 1] : []);
+        const said = () => page.$eval('#find-status', element => element.textContent);
+        await page.focus('#find-text');
+        await page.keyboard.type('elimination');
+        await page.keyboard.press('Enter');
+        assert.match(await said(), new RegExp(`on line ${holding[0]} of ${total}\\.`));
+        await page.keyboard.press('Enter');
+        assert.match(await said(), new RegExp(`on line ${holding[1]} of `));
+        assert.equal(await topOfView(), expected.split('\n')[holding[1] - 3]);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Shift');
+        assert.match(await said(), new RegExp(`on line ${holding[0]} of `));
+        // Typed during a long report, a line waits for the next read.
+        await page.focus('#answer');
+        await page.keyboard.type(String(n));
+        await page.keyboard.press('Enter');
+        await page.keyboard.type('-1');
+        await page.keyboard.press('Enter');
+        await waitFor(page, 'ended', 3);
+        assert.match(await page.$eval('#status', element => element.textContent), /exit status 0/);
+        // The echo of -1 shows where it was typed, mid-report as a
+        // terminal shows it, and the second report is whole around it.
+        const session = await screenText(page);
+        const second = session.slice(expected.length + `${n}\n`.length);
+        const echo = second.indexOf('-1\n');
+        assert.ok(echo === 0 || second[echo - 1] === '\n' || second.slice(0, echo).endsWith(PROMPT));
+        const report = second.slice(0, echo) + second.slice(echo + 3);
+        assert.equal(report.replace(/\n$/, ''), expected.slice(expected.indexOf(PROMPT) + PROMPT.length + `${n}\n`.length));
+        assert.deepEqual(page.errors, []);
+        await page.close();
     });
 
     it('breaks no accessibility rule of axe in any state, wide or on a phone', async () => {
