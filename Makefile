@@ -19,7 +19,7 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 			$(2) $(CMAKE_ARGS); \
 	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
-.PHONY: all build program run test test-sanitize fuzz bench update-reports test-windows test-cross \
+.PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports test-windows test-cross \
 	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web clean
 
 all: build
@@ -202,6 +202,14 @@ test-web:
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
 		GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test page.test.mjs
+
+# How the page keeps up with its program (web/test/bench.mjs): a report of
+# size BENCH_SIZE on the page against the same .wasm under node's WASI, the
+# main thread's long tasks, Stop during a report, the renderer's memory.
+BENCH_SIZE ?= 150
+bench-web: web
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_SIZE=$(BENCH_SIZE) node bench.mjs
 
 clean:
 	rm -rf $(BUILD) build-*

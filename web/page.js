@@ -101,6 +101,7 @@ sample.addEventListener('click', loadSample);
 const KEPT = 512 * 1024 * 1024;   // bytes of output kept; older ones are dropped
 const TALLEST = 8_000_000;        // pixels of the spacer at most
 const MARGIN = 40;                // lines laid out above and below the view
+const SIDE_MARGIN = 80;           // columns laid out left and right of it
 
 const spacer = document.getElementById('spacer');
 const shown = document.getElementById('lines');
@@ -165,16 +166,25 @@ function draw() {
     const rows = Math.ceil(consoleBox.clientHeight / lineHeight);
     const first = Math.max(session.firstLine, session.firstLine + Math.floor(top) - MARGIN);
     const last = Math.min(session.lastLine, session.firstLine + Math.floor(top) + rows + MARGIN);
+    // The columns in view too, and a margin: a row of a pair of size 150 is
+    // 3000 columns, of which a console shows a hundred.
+    const from = Math.max(0, Math.floor(consoleBox.scrollLeft / columnWidth) - SIDE_MARGIN);
+    const to = Math.ceil((consoleBox.scrollLeft + consoleBox.clientWidth) / columnWidth) + SIDE_MARGIN;
     const texts = [];
-    for (let line = first; line <= last; ++line)
-        texts.push(session.line(line));
+    let lastText = '';
+    for (let line = first; line <= last; ++line) {
+        const text = session.line(line);
+        texts.push(columns(text, from, to));
+        if (line === session.lastLine)
+            lastText = text;
+    }
     shown.textContent = texts.join('\n');
-    // Laid in the spacer so that the line at `top` sits at the top of the view.
+    // Laid in the spacer so that the line at `top` sits at the top of the
+    // view, and column `from` at its place.
     const y = consoleBox.scrollTop + (first - session.firstLine - top) * lineHeight + PAD;
-    shown.style.transform = `translateY(${y}px)`;
+    shown.style.transform = `translate(${from * columnWidth}px, ${y}px)`;
     // The answer field at the end of the last line, where the prompt is.
     const lastY = y + (session.lastLine - first) * lineHeight;
-    const lastText = texts.length > 0 && last === session.lastLine ? texts[texts.length - 1] : '';
     answer.style.top = `${last === session.lastLine ? lastY : height + PAD}px`;
     answer.style.left = `${columnsOf(lastText) * columnWidth}px`;
     droppedNote.hidden = session.dropped === 0;
@@ -183,6 +193,31 @@ function draw() {
         `${(session.dropped / 1048576).toFixed(1)} MiB of this session were dropped.`;
     if (session.marks.length !== marksShown)
         showMarks();
+}
+
+// The part of a line from column `from` to column `to`; a wide character
+// cut at the left edge gives way to a space, so that every line starts at
+// the same column.
+function columns(text, from, to) {
+    if (from === 0 && text.length <= to && !/[^\x00-\x7f]/.test(text))
+        return text;
+    if (!/[^\x00-\x7f]/.test(text))
+        return text.slice(from, to);
+    let column = 0, start = -1, end = text.length, pad = '';
+    for (let k = 0; k < text.length; ++k) {
+        const width = text.charCodeAt(k) >= 0x1100 ? 2 : 1;
+        if (start < 0 && column >= from) {
+            start = k;
+        } else if (start < 0 && column + width > from) {
+            pad = ' ';
+        }
+        column += width;
+        if (column > to) {
+            end = k + 1;
+            break;
+        }
+    }
+    return start < 0 ? '' : pad + text.slice(start, end);
 }
 
 // Columns of a line of text: two for a Hangul syllable, one for the rest.
@@ -279,7 +314,8 @@ findText.addEventListener('keydown', event => {
 findText.addEventListener('input', () => { found = -1; });
 
 // For the page's tests: the whole kept session as the console shows it.
-window.gaussJordan = { text: () => session.text(), lines: () => session.lines };
+window.gaussJordan = { text: () => session.text(), lines: () => session.lines,
+                       bytes: () => session.total - session.dropped };
 
 // --- the program ----------------------------------------------------------
 
@@ -313,7 +349,11 @@ async function startProgram() {
     }
     if (worker === null) {
         worker = new Worker('worker.js', { type: 'module' });
-        worker.onmessage = event => receive(event.data);
+        // What a stopped worker had sent already is dropped with it.
+        worker.onmessage = event => {
+            if (event.target === worker)
+                receive(event.data);
+        };
     }
     setState('running', 'The program is running.');
     worker.postMessage({ type: 'start', program: compiled, file: fileBytes });

@@ -38,8 +38,8 @@ export class Session {
         this.chunks.push({ bytes, start, saved });
         this.total += bytes.length;
         for (let at = bytes.indexOf(LINE_FEED); at >= 0; at = bytes.indexOf(LINE_FEED, at + 1))
-            this.endLine(start + at, start + at + 1);
-        this.widen(this.lastLine);
+            this.endLine(start + at, start + at + 1, bytes, at);
+        this.widen(this.starts[this.count - 1], this.total);
         this.drop();
     }
 
@@ -51,7 +51,8 @@ export class Session {
         this.echoes.set(line, typed);
         this.size = typed.trim();
         this.marks.push({ line, label: `size ${this.size || '(none)'}` });
-        this.endLine(this.total, this.total);
+        this.widen(this.starts[this.count - 1], this.total + typed.length);
+        this.endLine(this.total, this.total, null, 0);
     }
 
     // The text of line number `line` (from firstLine to lastLine).
@@ -108,15 +109,19 @@ export class Session {
 
     // --- private ---------------------------------------------------------
 
-    endLine(end, next) {
-        const line = this.lastLine;
-        this.widen(line, end);
-        // A short line may be a section's title: the jump list's entries.
+    // The line in hand ends at `end` (its line feed at bytes[at], when it
+    // has one); the next starts at `next`. Per line of a long report, so
+    // only a line that looks like a section's title ("1. " to "5. ", at
+    // most 15 bytes) is decoded, for the jump list.
+    endLine(end, next, bytes, at) {
         const start = this.starts[this.count - 1];
-        if (end - start <= 16 && end > start) {
-            const title = this.decoder.decode(this.bytes(start, end));
+        const length = end - start;
+        this.widen(start, end);
+        if (bytes !== null && length >= 9 && length <= 15 && at >= length &&
+            bytes[at - length + 1] === 0x2E && bytes[at - length] >= 0x31 && bytes[at - length] <= 0x35) {
+            const title = this.decoder.decode(bytes.subarray(at - length, at));
             if (TITLES.includes(title))
-                this.marks.push({ line, label: `size ${this.size ?? '?'}: ${title}` });
+                this.marks.push({ line: this.lastLine, label: `size ${this.size ?? '?'}: ${title}` });
         }
         if (this.count === this.starts.length) {
             const grown = new Float64Array(this.starts.length * 2);
@@ -128,11 +133,9 @@ export class Session {
 
     // Columns: in the console's coding font a Hangul syllable, two bytes of
     // code page 949, takes two columns, so bytes count columns.
-    widen(line, end = this.total) {
-        const start = this.starts[line - this.base];
-        const columns = end - start + (this.echoes.get(line)?.length ?? 0);
-        if (columns > this.widest)
-            this.widest = columns;
+    widen(start, end) {
+        if (end - start > this.widest)
+            this.widest = end - start;
     }
 
     chunkAt(offset) {

@@ -165,13 +165,17 @@ export class Process {
                 return ERRNO_SUCCESS;
             },
             fd_close: fd => (this.files.delete(fd) ? ERRNO_SUCCESS : ERRNO_BADF),
-            // The console is a terminal (a character device that cannot
-            // seek), so the program delivers every line as it ends.
+            // Standard input is a terminal (a character device that cannot
+            // seek). Standard output and error are not: the worker sends
+            // what they get in batches anyway, so the program fills its
+            // buffer before it writes, as into a pipe, a few hundred writes
+            // for a long report instead of a write per line; it still
+            // delivers everything before it waits for an answer.
             fd_fdstat_get: (fd, stat) => {
                 let type, rights;
                 if (fd <= 2) {
                     type = FILETYPE_CHARACTER_DEVICE;
-                    rights = RIGHTS_ALL & ~(RIGHTS_FD_SEEK | RIGHTS_FD_TELL);
+                    rights = fd === 0 ? RIGHTS_ALL & ~(RIGHTS_FD_SEEK | RIGHTS_FD_TELL) : RIGHTS_ALL;
                 } else if (fd === PREOPEN) {
                     type = FILETYPE_DIRECTORY;
                     rights = RIGHTS_ALL;

@@ -1,0 +1,46 @@
+// serve.mjs - what the page's test and its benchmark share: the site served
+// as any static file server serves it, and Debian's Chromium started for it.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.txt': 'text/plain' };
+
+// The site in the folder `site` on a port of 127.0.0.1. Below /without-NAME/
+// it is served without the file NAME, as a host that lacks it; each request
+// is counted in `requested` by its path.
+export function serve(site, requested = new Map()) {
+    const server = http.createServer((request, response) => {
+        let name = new URL(request.url, 'http://localhost').pathname;
+        requested.set(name, (requested.get(name) ?? 0) + 1);
+        const without = name.match(/^\/without-([^/]+)(\/.*)$/);
+        if (without) {
+            name = without[2];
+            if (name === '/' + without[1]) {
+                response.writeHead(404, { 'content-type': 'text/html' }).end('<h1>Not Found</h1>');
+                return;
+            }
+        }
+        const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
+        if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Debian's Chromium, headless, with nothing of its own going to the network.
+export function launch(puppeteer) {
+    return puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               `--user-data-dir=${fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-chromium-'))}`],
+    });
+}
