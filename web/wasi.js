@@ -36,7 +36,7 @@ export class Exit extends Error {
 }
 
 // The program's process. console: { write(fd, bytes) }, called with each
-// write to standard output or error; dataFile(): the bytes of matrix.txt as
+// write to standard output or error, with bytes of its own; dataFile(): the bytes of matrix.txt as
 // they are now, or null when there is none. run(), start() and answer()
 // return when the program waits for an answer (false) or has ended (true).
 export class Process {
@@ -124,7 +124,11 @@ export class Process {
                     return ERRNO_BADF;
                 let total = 0;
                 for (const buffer of iovecs(iovs, count)) {
-                    this.console.write(fd, buffer.slice());
+                    // ArrayBuffer's slice: a plain copy, where a typed
+                    // array's slice or set from the program's memory takes
+                    // a slow path in Chromium (the memory can grow).
+                    this.console.write(fd, new Uint8Array(buffer.buffer.slice(buffer.byteOffset,
+                                                                              buffer.byteOffset + buffer.length)));
                     total += buffer.length;
                 }
                 memory().setUint32(written, total, true);

@@ -12,21 +12,15 @@ import { Process } from './wasi.js';
 
 let dataFile = new Uint8Array(0);
 let process = null;
-let written = [];                 // chunks of standard output not yet sent
 let sentAt = 0;
+let written = [];                 // blocks of standard output not yet sent
 
-// One buffer for every send: the program writes a line at a time to a
-// terminal, and the page indexes one block faster than many small ones.
+// What the program wrote goes to the page (moved, not copied) 50 ms after
+// the last send, and before the program waits or ends: a few hundred
+// messages for a long report.
 function send() {
-    if (written.length > 0) {
-        const joined = new Uint8Array(written.reduce((size, chunk) => size + chunk.length, 0));
-        let at = 0;
-        for (const chunk of written) {
-            joined.set(chunk, at);
-            at += chunk.length;
-        }
-        postMessage({ type: 'output', fd: 1, chunks: [joined] }, [joined.buffer]);
-    }
+    if (written.length > 0)
+        postMessage({ type: 'output', fd: 1, chunks: written }, written.map(chunk => chunk.buffer));
     written = [];
     sentAt = performance.now();
 }
