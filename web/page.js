@@ -115,7 +115,7 @@ const findStatus = document.getElementById('find-status');
 let session = new Session(KEPT);
 let drawing = false;
 let follow = true;                // the view stays at the bottom as output comes
-let lineHeight = 19, columnWidth = 8, padding = 10;
+let lineHeight = 19, columnWidth = 8;
 const PAD = 8;                    // pixels above the first line and below the last
 let marksShown = 0;
 
@@ -131,7 +131,6 @@ function measure() {
     columnWidth = box.width / 100 || columnWidth;
     lineHeight = box.height / 10 || lineHeight;
     probe.remove();
-    padding = parseFloat(getComputedStyle(consoleBox).paddingLeft) || 0;
 }
 
 // The first line in view, as a fraction: where the scroll position puts it.
