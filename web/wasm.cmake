@@ -14,7 +14,7 @@ target_link_options(gauss-jordan PRIVATE -Wl,--stack-first -Wl,-z,stack-size=${G
 # event, after the program has given the browser its thread back. Binaryen's
 # Asyncify (Debian's binaryen) rewrites the program so that the page's
 # console read (the import fd_read) can unwind the call stack into
-# asyncify_data (src/platform.cpp) and wind it up again when the answer
+# asyncify_data (web/platform_wasi.cpp) and wind it up again when the answer
 # comes; under node's WASI every read returns at once and nothing unwinds.
 # Only calls that lead to fd_read are rewritten, and none of them is an
 # indirect call.
