@@ -198,18 +198,15 @@ function draw() {
 // cut at the left edge gives way to a space, so that every line starts at
 // the same column.
 function columns(text, from, to) {
-    if (from === 0 && text.length <= to && !/[^\x00-\x7f]/.test(text))
-        return text;
     if (!/[^\x00-\x7f]/.test(text))
         return text.slice(from, to);
     let column = 0, start = -1, end = text.length, pad = '';
     for (let k = 0; k < text.length; ++k) {
-        const width = text.charCodeAt(k) >= 0x1100 ? 2 : 1;
-        if (start < 0 && column >= from) {
+        const width = widthOf(text.charCodeAt(k));
+        if (start < 0 && column >= from)
             start = k;
-        } else if (start < 0 && column + width > from) {
+        else if (start < 0 && column + width > from)
             pad = ' ';
-        }
         column += width;
         if (column > to) {
             end = k + 1;
@@ -219,11 +216,14 @@ function columns(text, from, to) {
     return start < 0 ? '' : pad + text.slice(start, end);
 }
 
-// Columns of a line of text: two for a Hangul syllable, one for the rest.
+// Columns of a character, and of a line of text: two for a Hangul syllable
+// (every wide character the program writes), one for the rest.
+const widthOf = code => (code >= 0x1100 ? 2 : 1);
+
 function columnsOf(text) {
     let columns = 0;
-    for (const character of text)
-        columns += character.codePointAt(0) >= 0x1100 ? 2 : 1;
+    for (let k = 0; k < text.length; ++k)
+        columns += widthOf(text.charCodeAt(k));
     return columns;
 }
 

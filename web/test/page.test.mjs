@@ -293,8 +293,9 @@ describe('the page', () => {
             const page = await openPage(1280, 900, `${address}without-${name}/`, false);
             const said = () => document.getElementById('status').textContent + ' ' +
                                document.getElementById('file-note').textContent;
-            await page.waitForFunction((said, name) => new Function(`return (${said})()`)().includes(name),
-                                       { timeout: 60000 }, said.toString(), name);
+            await page.waitForFunction(name => (document.getElementById('status').textContent + ' ' +
+                                                document.getElementById('file-note').textContent).includes(name),
+                                       { timeout: 60000 }, name);
             assert.match(await page.evaluate(said),
                          new RegExp(`${name.replace('.', '\\.')} could not be loaded: HTTP 404`));
             assert.doesNotMatch(await page.$eval('#data', element => element.value), /Not Found/);
