@@ -58,7 +58,7 @@ test-sanitize:
 # Each fuzz target (libFuzzer, clang++) for FUZZ_TIME seconds from its seed
 # corpus in fuzz/corpus/, in build-fuzz/; a crash leaves its input there.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS = reader console number rows
+FUZZ_TARGETS = reader console number rows pack
 fuzz:
 	@tools/install-deps run hardening
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -188,8 +188,9 @@ serve-web: web
 
 # The WebAssembly program's unit tests (the readers, the number writer) and
 # the whole end-to-end suite under node's WASI; its reports held against
-# the native ones; then the page in Debian's Chromium (web/test), which
-# leaves a screenshot in build-wasm/screenshot.png.
+# the native ones; then the kept session under node (web/test/session.test.mjs)
+# and the page in Debian's Chromium (web/test/page.test.mjs), which leaves a
+# screenshot in build-wasm/screenshot.png.
 test-web:
 	@tools/install-deps web
 	@$(MAKE) program
@@ -201,7 +202,7 @@ test-web:
 		"node --no-warnings tests/e2e/run_wasi.mjs build-wasm/gauss-jordan.wasm"
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
-		GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test page.test.mjs
+		GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test session.test.mjs page.test.mjs
 
 # How the page keeps up with its program (web/test/bench.mjs): a report of
 # size BENCH_SIZE on the page against the same .wasm under node's WASI, the

@@ -6,14 +6,16 @@
 // decoded here with the WHATWG euc-kr decoder, which is code page 949; what
 // is typed at the prompt is echoed on the screen as a console echoes it and
 // sent to the program as UTF-8 with its line end. The session is kept whole
-// (session.js), up to a limit, as the bytes the program wrote; the screen
-// lays out only the lines in view.
+// (session.js), up to a limit, as the bytes the program wrote, which the
+// worker packs a block at a time (pack.wasm, packer.js); the screen lays
+// out only the lines and columns in view.
 //
 // The console keeps a terminal's line discipline: a line typed before the
 // program reads (while it starts, or during a long report) waits for its
 // next read, and the answer field keeps the focus in every state. The
 // program is fetched and compiled once, here, and handed to each run.
 
+import { Packer } from './packer.js';
 import { Session } from './session.js';
 
 const data = document.getElementById('data');
@@ -100,8 +102,9 @@ sample.addEventListener('click', loadSample);
 
 const KEPT = 512 * 1024 * 1024;   // bytes of output kept; older ones are dropped
 const TALLEST = 8_000_000;        // pixels of the spacer at most
-const MARGIN = 40;                // lines laid out above and below the view
-const SIDE_MARGIN = 80;           // columns laid out left and right of it
+const MARGIN = 20;                // lines laid out above and below the view
+const SIDE_MARGIN = 40;           // columns laid out left and right of it
+const STREAM_FRAME = 100;         // ms at least between two draws of new output
 
 const spacer = document.getElementById('spacer');
 const shown = document.getElementById('lines');
@@ -112,7 +115,11 @@ const findNext = document.getElementById('find-next');
 const findPrevious = document.getElementById('find-previous');
 const findStatus = document.getElementById('find-status');
 
-let session = new Session(KEPT);
+// Packers of the page's own, for the kept blocks: two, so that the lines
+// about the end of one block and the start of the next are shown without
+// unpacking a block again for each.
+const unpackers = [];
+let session = new Session(KEPT, unpackers);
 let drawing = false;
 let follow = true;                // the view stays at the bottom as output comes
 let lineHeight = 19, columnWidth = 8;
@@ -154,13 +161,35 @@ function scheduleDraw() {
     }
 }
 
+// New output is drawn on the next frame, but not oftener than every
+// STREAM_FRAME ms: a long report comes far faster than it can be read, and
+// every draw lays the lines in view out anew, on the main thread that the
+// program's worker shares the processor with.
+let drawnAt = -Infinity;
+let outputTimer = null;
+function scheduleOutputDraw() {
+    if (drawing || outputTimer !== null)
+        return;
+    const wait = drawnAt + STREAM_FRAME - performance.now();
+    if (wait <= 0) {
+        scheduleDraw();
+        return;
+    }
+    outputTimer = setTimeout(() => {
+        outputTimer = null;
+        scheduleDraw();
+    }, wait);
+}
+
 function draw() {
     drawing = false;
+    drawnAt = performance.now();
     const height = Math.min(session.lines * lineHeight, TALLEST);
     spacer.style.height = `${height + 2 * PAD}px`;
     spacer.style.width = `${(session.widest + 20) * columnWidth}px`;
     if (follow)
         consoleBox.scrollTop = consoleBox.scrollHeight;
+    drawnAtScroll = [consoleBox.scrollTop, consoleBox.scrollLeft];
     const top = topLine();
     const rows = Math.ceil(consoleBox.clientHeight / lineHeight);
     const first = Math.max(session.firstLine, session.firstLine + Math.floor(top) - MARGIN);
@@ -170,13 +199,8 @@ function draw() {
     const from = Math.max(0, Math.floor(consoleBox.scrollLeft / columnWidth) - SIDE_MARGIN);
     const to = Math.ceil((consoleBox.scrollLeft + consoleBox.clientWidth) / columnWidth) + SIDE_MARGIN;
     const texts = [];
-    let lastText = '';
-    for (let line = first; line <= last; ++line) {
-        const text = session.line(line);
-        texts.push(columns(text, from, to));
-        if (line === session.lastLine)
-            lastText = text;
-    }
+    for (let line = first; line <= last; ++line)
+        texts.push(session.columns(line, from, to));
     shown.textContent = texts.join('\n');
     // Laid in the spacer so that the line at `top` sits at the top of the
     // view, and column `from` at its place.
@@ -185,46 +209,13 @@ function draw() {
     // The answer field at the end of the last line, where the prompt is.
     const lastY = y + (session.lastLine - first) * lineHeight;
     answer.style.top = `${last === session.lastLine ? lastY : height + PAD}px`;
-    answer.style.left = `${columnsOf(lastText) * columnWidth}px`;
+    answer.style.left = `${session.width(session.lastLine) * columnWidth}px`;
     droppedNote.hidden = session.dropped === 0;
     droppedNote.textContent = session.dropped === 0 ? '' :
         `The console keeps the last ${KEPT / 1048576} MiB of output: the first ` +
         `${(session.dropped / 1048576).toFixed(1)} MiB of this session were dropped.`;
     if (session.marks.length !== marksShown)
         showMarks();
-}
-
-// The part of a line from column `from` to column `to`; a wide character
-// cut at the left edge gives way to a space, so that every line starts at
-// the same column.
-function columns(text, from, to) {
-    if (!/[^\x00-\x7f]/.test(text))
-        return text.slice(from, to);
-    let column = 0, start = -1, end = text.length, pad = '';
-    for (let k = 0; k < text.length; ++k) {
-        const width = widthOf(text.charCodeAt(k));
-        if (start < 0 && column >= from)
-            start = k;
-        else if (start < 0 && column + width > from)
-            pad = ' ';
-        column += width;
-        if (column > to) {
-            end = k + 1;
-            break;
-        }
-    }
-    return start < 0 ? '' : pad + text.slice(start, end);
-}
-
-// Columns of a character, and of a line of text: two for a Hangul syllable
-// (every wide character the program writes), one for the rest.
-const widthOf = code => (code >= 0x1100 ? 2 : 1);
-
-function columnsOf(text) {
-    let columns = 0;
-    for (let k = 0; k < text.length; ++k)
-        columns += widthOf(text.charCodeAt(k));
-    return columns;
 }
 
 function showMarks() {
@@ -253,20 +244,20 @@ function goToLine(line) {
     scheduleDraw();
 }
 
-function show(chunk, saved) {
+function show(chunk) {
     follow = follow || atBottom();
-    session.append(chunk, saved);
-    scheduleDraw();
+    session.append(chunk);
+    scheduleOutputDraw();
 }
 
-function showEcho(line) {
+function showEcho(line, ahead) {
     follow = true;
-    session.echo(line);
+    session.echo(line, ahead);
     scheduleDraw();
 }
 
 function clearScreen() {
-    session = new Session(KEPT);
+    session = new Session(KEPT, unpackers);
     follow = true;
     marksShown = 0;
     jump.replaceChildren(new Option('Go to a report or a section…', ''));
@@ -276,7 +267,12 @@ function clearScreen() {
     scheduleDraw();
 }
 
+// A scroll to where the last draw put the view (the bottom, as output
+// comes) needs no draw of its own.
+let drawnAtScroll = null;
 consoleBox.addEventListener('scroll', () => {
+    if (drawnAtScroll !== null && consoleBox.scrollTop === drawnAtScroll[0] && consoleBox.scrollLeft === drawnAtScroll[1])
+        return;
     follow = atBottom();
     scheduleDraw();
 });
@@ -319,13 +315,14 @@ window.gaussJordan = { text: () => session.text(), lines: () => session.lines,
 // --- the program ----------------------------------------------------------
 
 let worker = null;
-let compiled = null;   // the program, compiled once for every run
+let compiled = null;   // the program and the packer, compiled once for every run
 
 // The answer field is never disabled, which would drop the focus to the
 // page: once the program has ended it is read-only, and Enter there does
 // nothing.
 function setState(state, text) {
     document.body.dataset.state = state;
+    scheduleDraw();
     status.textContent = text;
     const ended = state === 'ended';
     restart.hidden = !ended;
@@ -335,39 +332,44 @@ function setState(state, text) {
         answer.focus();
 }
 
+// The worker is made first, as the page opens and as it starts again after
+// Stop: it makes its memory for the packed output ready while the program
+// is fetched and compiled, and keeps what is typed meanwhile for the
+// program's first read.
+function makeWorker() {
+    worker = new Worker('worker.js', { type: 'module' });
+    // What a stopped worker had sent already is dropped with it.
+    worker.onmessage = event => {
+        if (event.target === worker)
+            receive(event.data);
+    };
+}
+
 async function startProgram() {
     clearScreen();
     setState('loading', 'The program is loading.');
     answer.focus();
+    if (worker === null)
+        makeWorker();
     try {
-        if (compiled === null)
-            compiled = await WebAssembly.compile(await fetchBytes('gauss-jordan.wasm'));
+        if (compiled === null) {
+            const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(async name =>
+                WebAssembly.compile(await fetchBytes(name))));
+            unpackers.push(await Packer.create(packer), await Packer.create(packer));
+            compiled = { program, packer };
+        }
     } catch (error) {
         setState('ended', String(error.message));
         return;
     }
-    if (worker === null) {
-        worker = new Worker('worker.js', { type: 'module' });
-        // What a stopped worker had sent already is dropped with it.
-        worker.onmessage = event => {
-            if (event.target === worker)
-                receive(event.data);
-        };
-    }
     setState('running', 'The program is running.');
-    worker.postMessage({ type: 'start', program: compiled, file: fileBytes });
-    for (const bytes of typedAhead)
-        worker.postMessage({ type: 'input', bytes, file: fileBytes });
-    typedAhead = [];
+    worker.postMessage({ type: 'start', program: compiled.program, packer: compiled.packer, file: fileBytes });
 }
-
-let typedAhead = [];   // lines typed before the program was started
 
 function receive(message) {
     switch (message.type) {
     case 'output':
-        for (const chunk of message.chunks)
-            show(chunk, message.fd === 1);
+        show(message.chunk);
         break;
     case 'waiting':
         setState('waiting', 'The program waits for the size: type it at the prompt, then Enter.');
@@ -390,13 +392,9 @@ answer.addEventListener('keydown', event => {
     event.preventDefault();
     const line = answer.value + '\n';
     answer.value = '';
-    showEcho(line);
+    showEcho(line, state !== 'waiting');
     consoleBox.scrollLeft = 0;   // the next report starts at the left edge
     const bytes = new TextEncoder().encode(line);
-    if (worker === null) {
-        typedAhead.push(bytes);
-        return;
-    }
     if (state === 'waiting')
         setState('running', 'The program is running.');
     worker.postMessage({ type: 'input', bytes, file: fileBytes });
@@ -427,11 +425,23 @@ function save(parts, name, type) {
 }
 
 // The bytes the console program writes: the same as gauss-jordan > report.txt.
-saveCp949.addEventListener('click', () => save(session.saved(), 'report.txt', 'text/plain'));
-saveUtf8.addEventListener('click', async () => {
-    const whole = new TextDecoder('euc-kr').decode(await new Blob(session.saved()).arrayBuffer());
-    save([whole], 'report-utf8.txt', 'text/plain;charset=utf-8');
+// A Blob takes a copy of its parts as it is made, so each kept block is
+// unpacked into the page's few buffers in turn.
+saveCp949.addEventListener('click', () => {
+    const parts = [];
+    for (const bytes of session.saved())
+        parts.push(new Blob([bytes]));
+    save(parts, 'report.txt', 'text/plain');
+});
+saveUtf8.addEventListener('click', () => {
+    const decoder = new TextDecoder('euc-kr');
+    const parts = [];
+    for (const bytes of session.saved())
+        parts.push(new Blob([decoder.decode(bytes, { stream: true })]));
+    parts.push(decoder.decode());
+    save(parts, 'report-utf8.txt', 'text/plain;charset=utf-8');
 });
 
+makeWorker();
 await loadSample();
 await startProgram();

@@ -1,19 +1,72 @@
 // session.js - the console's session as it is kept: the program's output
-// once, as the bytes it wrote, with an index of line starts, the echoes of
-// what was typed, and the places a reader jumps to.
+// once, as the bytes it wrote, packed a block at a time (packer.js), with an
+// index of line starts, the echoes of what was typed, and the places a
+// reader jumps to.
 //
-// Nothing is decoded when it comes: a line is decoded from code page 949
-// (the WHATWG euc-kr decoder) only when it is shown or searched, so the
-// cost of a report on the page is the cost of indexing its line feeds.
-// Past `limit` bytes the oldest output is dropped, whole chunks at a time.
+// Nothing is decoded when it comes: a block is unpacked, and a line decoded
+// from code page 949 (the WHATWG euc-kr decoder), only when it is shown or
+// searched, so the cost of a report on the page is the cost of indexing the
+// line feeds that the worker found. Past `limit` bytes the oldest output is
+// dropped, whole chunks at a time.
 
-const LINE_FEED = 10;
 const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
+const LONGEST_TITLE = 15;              // bytes of "5. Verification"
+const NOTHING = new Uint8Array(0);
+
+// The sections' titles among the lines of a block of output, for the jump
+// list: [offset in the block, title] of each line that is one. `open` is
+// what earlier blocks held of the line that goes on into this one (empty
+// at the start of the output, null once it is too long to be a title); the
+// same for the next block comes back with the titles. A title is short, so
+// only a line of LONGEST_TITLE bytes or fewer is looked at.
+export function findTitles(block, feeds, open) {
+    const titles = [];
+    let start = 0;
+    let before = open;
+    for (const feed of feeds) {
+        if (before !== null && before.length + feed - start <= LONGEST_TITLE) {
+            const line = joined(before, block.subarray(start, feed));
+            const text = String.fromCharCode(...line);
+            if (line[1] === 0x2E && TITLES.includes(text))
+                titles.push([start - before.length, text]);
+        }
+        before = NOTHING;
+        start = feed + 1;
+    }
+    // What goes on into the next block is copied: the block's memory is
+    // written again.
+    const rest = block.length - start;
+    return { titles, open: before === null || before.length + rest > LONGEST_TITLE ? null
+                                                                                 : joined(before, block.subarray(start)).slice() };
+}
+
+function joined(first, second) {
+    if (first.length === 0)
+        return second;
+    const both = new Uint8Array(first.length + second.length);
+    both.set(first);
+    both.set(second, first.length);
+    return both;
+}
+
+// A chunk of output as the session keeps it: the bytes as written, or the
+// parts of a block packed by a Packer; its length, the offsets of its line
+// feeds, the sections' titles in it (see findTitles), and whether Save
+// saves it.
+export function rawChunk(bytes, saved) {
+    const feeds = [];
+    for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1))
+        feeds.push(at);
+    return { bytes, packed: null, length: bytes.length, feeds, titles: [], saved };
+}
 
 export class Session {
-    constructor(limit) {
+    // unpackers: Packers of the page's own, which unpack the packed chunks
+    // (filled in once they are made, before any chunk comes).
+    constructor(limit, unpackers) {
         this.limit = limit;
-        this.chunks = [];                  // { bytes, start, saved }, in order
+        this.unpackers = unpackers;
+        this.chunks = [];                  // { bytes | packed, start, length, saved }, in order
         this.total = 0;                    // bytes written since the session began
         this.dropped = 0;                  // of them, dropped from the front
         this.starts = new Float64Array(1024);   // line starts, absolute offsets
@@ -23,6 +76,8 @@ export class Session {
         this.widest = 0;                   // columns of the widest line
         this.marks = [];                   // { line, label }: sizes and sections
         this.size = null;                  // the size answered last
+        this.unpacked = [];                // { packer, chunk, bytes, used }
+        this.uses = 0;
         this.decoder = new TextDecoder('euc-kr');
     }
 
@@ -30,37 +85,71 @@ export class Session {
     get firstLine() { return this.base; }
     get lastLine() { return this.base + this.count - 1; }
 
-    // Bytes the program wrote; saved: standard output (what Save saves).
-    append(bytes, saved) {
-        if (bytes.length === 0)
+    // A chunk of output (see rawChunk), in the order written.
+    append(chunk) {
+        if (chunk.length === 0)
             return;
         const start = this.total;
-        this.chunks.push({ bytes, start, saved });
-        this.total += bytes.length;
-        for (let at = bytes.indexOf(LINE_FEED); at >= 0; at = bytes.indexOf(LINE_FEED, at + 1))
-            this.endLine(start + at, start + at + 1, bytes, at);
+        this.chunks.push({ bytes: chunk.bytes, packed: chunk.packed, start, length: chunk.length,
+                           saved: chunk.saved });
+        this.total += chunk.length;
+        for (const feed of chunk.feeds)
+            this.endLine(start + feed, start + feed + 1);
         this.widen(this.starts[this.count - 1], this.total);
+        for (const [offset, title] of chunk.titles)
+            this.marks.push({ line: this.lineAt(start + offset), label: `size ${this.size ?? '?'}: ${title}` });
         this.drop();
     }
 
-    // What was typed at the prompt, Enter included: the open line takes it
-    // and ends, and the next line starts where the output goes on.
-    echo(text) {
+    // What was typed, Enter included. At the prompt the open line takes it
+    // and ends, and the next line starts where the output goes on; typed
+    // while the program writes (ahead), it is a line of its own before the
+    // open line, which would otherwise be a row cut in two.
+    echo(text, ahead = false) {
         const line = this.lastLine;
         const typed = text.replace(/\n$/, '');
+        const at = ahead ? this.starts[this.count - 1] : this.total;
         this.echoes.set(line, typed);
         this.size = typed.trim();
         this.marks.push({ line, label: `size ${this.size || '(none)'}` });
-        this.widen(this.starts[this.count - 1], this.total + typed.length);
-        this.endLine(this.total, this.total, null, 0);
+        this.widen(this.starts[this.count - 1], at + typed.length);
+        this.endLine(at, at);
     }
 
     // The text of line number `line` (from firstLine to lastLine).
     line(line) {
-        const k = line - this.base;
-        const start = this.starts[k];
-        const end = k + 1 < this.count ? this.starts[k + 1] - (this.echoes.has(line) ? 0 : 1) : this.total;
+        const [start, end] = this.range(line);
         return this.decoder.decode(this.bytes(start, end)) + (this.echoes.get(line) ?? '');
+    }
+
+    // The columns [from, to) of a line, as the console shows them: a byte
+    // of the program's output takes a column, and a Hangul syllable, two
+    // bytes of code page 949, two in the console's coding font. A syllable
+    // cut at the left edge gives way to a space, so that every line shown
+    // starts at the same column.
+    columns(line, from, to) {
+        const [start, end] = this.range(line);
+        const bytes = this.bytes(start, Math.min(end, start + to + 1));
+        let first = 0;
+        while (first < from && first < bytes.length)
+            first += bytes[first] >= 0x81 ? 2 : 1;
+        let last = first;
+        while (last < to && last < bytes.length)
+            last += bytes[last] >= 0x81 ? 2 : 1;
+        if (last > bytes.length)
+            last -= 2;
+        const pad = first > from && first <= bytes.length ? ' ' : '';
+        const echo = this.echoes.get(line);
+        const typed = echo === undefined || to <= end - start ? ''
+            : typedColumns(echo, from - (end - start), to - (end - start));
+        return pad + this.decoder.decode(bytes.subarray(first, Math.max(first, last))) + typed;
+    }
+
+    // Columns of the line, its echo included.
+    width(line) {
+        const [start, end] = this.range(line);
+        const echo = this.echoes.get(line);
+        return end - start + (echo === undefined ? 0 : typedWidth(echo));
     }
 
     // The bytes [start, end) of the kept output, from as many chunks as
@@ -70,12 +159,13 @@ export class Session {
         if (k < 0 || end <= start)
             return new Uint8Array(0);
         const first = this.chunks[k];
-        if (end <= first.start + first.bytes.length)
-            return first.bytes.subarray(start - first.start, end - first.start);
+        if (end <= first.start + first.length)
+            return this.chunkBytes(first).subarray(start - first.start, end - first.start);
         const joined = new Uint8Array(end - start);
         for (let at = start; at < end; ++k) {
             const chunk = this.chunks[k];
-            const piece = chunk.bytes.subarray(at - chunk.start, Math.min(end, chunk.start + chunk.bytes.length) - chunk.start);
+            const piece = this.chunkBytes(chunk).subarray(at - chunk.start,
+                                                          Math.min(end, chunk.start + chunk.length) - chunk.start);
             joined.set(piece, at - start);
             at += piece.length;
         }
@@ -90,9 +180,12 @@ export class Session {
         return lines.join('\n');
     }
 
-    // What Save saves: standard output as it was written, as far as kept.
-    saved() {
-        return this.chunks.filter(chunk => chunk.saved).map(chunk => chunk.bytes);
+    // What Save saves: standard output as it was written, as far as kept,
+    // a chunk at a time; each part is valid until the next is asked for.
+    *saved() {
+        for (const chunk of this.chunks)
+            if (chunk.saved)
+                yield this.chunkBytes(chunk);
     }
 
     // The next line at or after `from` (before it when backwards) whose
@@ -109,20 +202,17 @@ export class Session {
 
     // --- private ---------------------------------------------------------
 
-    // The line in hand ends at `end` (its line feed at bytes[at], when it
-    // has one); the next starts at `next`. Per line of a long report, so
-    // only a line that looks like a section's title ("1. " to "5. ", at
-    // most 15 bytes) is decoded, for the jump list.
-    endLine(end, next, bytes, at) {
-        const start = this.starts[this.count - 1];
-        const length = end - start;
-        this.widen(start, end);
-        if (bytes !== null && length >= 9 && length <= 15 && at >= length &&
-            bytes[at - length + 1] === 0x2E && bytes[at - length] >= 0x31 && bytes[at - length] <= 0x35) {
-            const title = this.decoder.decode(bytes.subarray(at - length, at));
-            if (TITLES.includes(title))
-                this.marks.push({ line: this.lastLine, label: `size ${this.size ?? '?'}: ${title}` });
-        }
+    // The byte offsets [start, end) of a line's output, its line feed left out.
+    range(line) {
+        const k = line - this.base;
+        const start = this.starts[k];
+        const end = k + 1 < this.count ? this.starts[k + 1] - (this.echoes.has(line) ? 0 : 1) : this.total;
+        return [start, end];
+    }
+
+    // The line in hand ends at `end`; the next starts at `next`.
+    endLine(end, next) {
+        this.widen(this.starts[this.count - 1], end);
         if (this.count === this.starts.length) {
             const grown = new Float64Array(this.starts.length * 2);
             grown.set(this.starts);
@@ -131,11 +221,43 @@ export class Session {
         this.starts[this.count++] = next;
     }
 
-    // Columns: in the console's coding font a Hangul syllable, two bytes of
-    // code page 949, takes two columns, so bytes count columns.
+    // The line that holds the byte at `offset`.
+    lineAt(offset) {
+        let low = 0, high = this.count - 1;
+        while (low < high) {
+            const middle = (low + high + 1) >> 1;
+            if (this.starts[middle] <= offset)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return this.base + low;
+    }
+
+    // Columns: bytes count columns (see columns()).
     widen(start, end) {
         if (end - start > this.widest)
             this.widest = end - start;
+    }
+
+    // A chunk's bytes as written: unpacked by the packer that has held
+    // packed chunks longest unused, into its own memory; the chunk that
+    // each packer holds is kept there until another needs it.
+    chunkBytes(chunk) {
+        if (chunk.packed === null)
+            return chunk.bytes;
+        let entry = this.unpacked.find(entry => entry.chunk === chunk);
+        if (entry === undefined) {
+            entry = this.unpacked.length < this.unpackers.length
+                ? { packer: this.unpackers[this.unpacked.length] }
+                : this.unpacked.reduce((oldest, entry) => (entry.used < oldest.used ? entry : oldest));
+            if (!this.unpacked.includes(entry))
+                this.unpacked.push(entry);
+            entry.chunk = chunk;
+            entry.bytes = entry.packer.unpack(chunk.packed);
+        }
+        entry.used = ++this.uses;
+        return entry.bytes;
     }
 
     chunkAt(offset) {
@@ -145,7 +267,7 @@ export class Session {
             const chunk = this.chunks[middle];
             if (offset < chunk.start)
                 high = middle - 1;
-            else if (offset >= chunk.start + chunk.bytes.length)
+            else if (offset >= chunk.start + chunk.length)
                 low = middle + 1;
             else
                 return middle;
@@ -163,7 +285,10 @@ export class Session {
         }
         if (cut === 0)
             return;
-        this.chunks.splice(0, cut);
+        const gone = new Set(this.chunks.splice(0, cut));
+        for (const entry of this.unpacked)
+            if (gone.has(entry.chunk))
+                entry.chunk = null;
         let k = 0;
         while (k < this.count - 1 && this.starts[k] < this.dropped)
             ++k;
@@ -175,4 +300,26 @@ export class Session {
             if (line < this.base)
                 this.echoes.delete(line);
     }
+}
+
+// Typed text in columns: two for a wide character (every Hangul syllable
+// is one), one for the rest.
+const widthOf = character => (character.codePointAt(0) >= 0x1100 ? 2 : 1);
+
+function typedWidth(text) {
+    let columns = 0;
+    for (const character of text)
+        columns += widthOf(character);
+    return columns;
+}
+
+// The characters of typed text that lie whole in the columns [from, to).
+function typedColumns(text, from, to) {
+    let column = 0, shown = '';
+    for (const character of text) {
+        if (column >= from && column + widthOf(character) <= to)
+            shown += character;
+        column += widthOf(character);
+    }
+    return shown;
 }

@@ -36,8 +36,9 @@ export class Exit extends Error {
 }
 
 // The program's process. console: { write(fd, bytes) }, called with each
-// write to standard output or error, with bytes of its own; dataFile(): the bytes of matrix.txt as
-// they are now, or null when there is none. run(), start() and answer()
+// write to standard output or error, the bytes a view of the program's
+// memory that the call copies what it keeps from; dataFile(): the bytes of
+// matrix.txt as they are now, or null when there is none. run(), start() and answer()
 // return when the program waits for an answer (false) or has ended (true).
 export class Process {
     constructor(console, dataFile) {
@@ -124,11 +125,7 @@ export class Process {
                     return ERRNO_BADF;
                 let total = 0;
                 for (const buffer of iovecs(iovs, count)) {
-                    // ArrayBuffer's slice: a plain copy, where a typed
-                    // array's slice or set from the program's memory takes
-                    // a slow path in Chromium (the memory can grow).
-                    this.console.write(fd, new Uint8Array(buffer.buffer.slice(buffer.byteOffset,
-                                                                              buffer.byteOffset + buffer.length)));
+                    this.console.write(fd, buffer);
                     total += buffer.length;
                 }
                 memory().setUint32(written, total, true);

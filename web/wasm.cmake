@@ -26,10 +26,18 @@ add_custom_command(TARGET gauss-jordan POST_BUILD
           $<TARGET_FILE:gauss-jordan> -o $<TARGET_FILE:gauss-jordan>
   VERBATIM)
 
-# The site: the page's files and the program, in build-wasm/site, which any
-# static file server can serve as it is.
+# The page's packer, pack.wasm (web/pack.cpp): a module of its own that
+# imports nothing and has no entry, whose copies are the bulk memory
+# operations that every browser with WebAssembly threads or SIMD also has.
+add_executable(pack ${PROJECT_SOURCE_DIR}/web/pack.cpp ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
+target_link_libraries(pack PRIVATE gauss_jordan_flags)
+target_compile_options(pack PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
+target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry)
+
+# The site: the page's files, the program and the packer, in
+# build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES index.html style.css page.js session.js worker.js wasi.js)
+set(GJ_PAGE_FILES index.html style.css page.js session.js packer.js worker.js wasi.js)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}
@@ -42,4 +50,5 @@ add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt
   DEPENDS ${PROJECT_SOURCE_DIR}/examples/matrix.txt VERBATIM)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
-  DEPENDS gauss-jordan ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack> ${GJ_SITE}/pack.wasm
+  DEPENDS gauss-jordan pack ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)

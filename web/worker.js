@@ -1,27 +1,52 @@
 // worker.js - runs the program in a Web Worker, so that the page stays
 // responsive during a long report.
 //
-// Messages from the page: { type: "start", program } runs the program (a
-// compiled WebAssembly.Module) from its start; { type: "input", bytes } is what was typed at the console, Enter
-// included; a "file" field in any message is the data file's bytes as they
-// are now. To the page: { type: "output", fd, chunks } with the bytes
-// written, at least every 50 ms while the program runs; { type: "waiting" }
-// when it waits for an answer; { type: "exit", status } at its end;
+// Messages from the page: { type: "start", program, packer } runs the
+// program from its start (both compiled WebAssembly.Modules: the program
+// and pack.wasm); { type: "input", bytes } is what was typed at the
+// console, Enter included; a "file" field in any message is the data file's
+// bytes as they are now. To the page: { type: "output", chunk } with what
+// was written (a chunk as session.js keeps it), a packed block at a time
+// and at least every 50 ms while the program runs; { type: "waiting" } when
+// it waits for an answer; { type: "exit", status } at its end;
 // { type: "crash", message } if the WebAssembly trapped.
+//
+// The program runs from one answer to its next read without a break, so
+// nothing comes back from the page meanwhile: its output is packed here,
+// where the bytes are, into memory made ready while the program waited.
+import { makeSpare, Packer } from './packer.js';
+import { findTitles, rawChunk } from './session.js';
 import { Process } from './wasi.js';
+
+// While the program waits, spares are made ready for the packed blocks of
+// the next report, enough for one of size 150, 4 MiB at a time (25 ms or
+// so, which an answer may wait for). Each is touched once here and then
+// kept by the page; a report that needs more than there are packs into new
+// memory, which is touched for the first time on the way.
+const SPARES = 192;                // 48 MiB
+const SPARES_AT_ONCE = 16;
 
 let dataFile = new Uint8Array(0);
 let process = null;
+let packer = null;
 let sentAt = 0;
-let written = [];                 // blocks of standard output not yet sent
+let open = null;                   // see findTitles
+let spares = [];
+let preparing = false;
 
-// What the program wrote goes to the page (moved, not copied) 50 ms after
-// the last send, and before the program waits or ends: a few hundred
-// messages for a long report.
+// The block written so far goes to the page packed, with its line feeds
+// and the sections' titles in it.
 function send() {
-    if (written.length > 0)
-        postMessage({ type: 'output', fd: 1, chunks: written }, written.map(chunk => chunk.buffer));
-    written = [];
+    if (packer === null || packer.filled === 0)
+        return;
+    const block = packer.block;
+    const feeds = packer.lineFeeds();
+    const found = findTitles(block, feeds, open);
+    open = found.open;
+    const length = block.length;
+    const packed = packer.seal(() => spares.pop());
+    postMessage({ type: 'output', chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true } },
+                [...packed.map(part => part.buffer), feeds.buffer]);
     sentAt = performance.now();
 }
 
@@ -29,10 +54,15 @@ const screen = {
     write(fd, bytes) {
         if (fd === 2) {
             send();
-            postMessage({ type: 'output', fd: 2, chunks: [bytes] }, [bytes.buffer]);
+            open = null;
+            postMessage({ type: 'output', chunk: rawChunk(bytes.slice(), false) });
             return;
         }
-        written.push(bytes);
+        for (let at = 0; at < bytes.length;) {
+            at += packer.write(bytes.subarray(at));
+            if (packer.full)
+                send();
+        }
         if (performance.now() - sentAt > 50)
             send();
     },
@@ -42,6 +72,19 @@ function after(ended) {
     process.ended = ended;
     send();
     postMessage(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
+    prepare();
+}
+
+function prepare() {
+    if (preparing || spares.length >= SPARES)
+        return;
+    preparing = true;
+    setTimeout(() => {
+        preparing = false;
+        for (let k = 0; k < SPARES_AT_ONCE && spares.length < SPARES; ++k)
+            spares.push(makeSpare());
+        prepare();
+    }, 0);
 }
 
 // What is typed while the program starts (the instance is made) waits in
@@ -49,8 +92,11 @@ function after(ended) {
 let starting = false;
 let typed = [];
 
-async function start(program) {
+async function start(program, packerModule) {
     starting = true;
+    packer ??= await Packer.create(packerModule);
+    packer.filled = 0;
+    open = new Uint8Array(0);
     process = new Process(screen, () => dataFile.slice());
     const instance = await WebAssembly.instantiate(program, process.imports);
     starting = false;
@@ -66,7 +112,7 @@ onmessage = async event => {
         dataFile = message.file;
     try {
         if (message.type === 'start')
-            await start(message.program);
+            await start(message.program, message.packer);
         else if (message.type === 'input' && (starting || process === null))
             typed.push(message.bytes);
         else if (message.type === 'input' && !process.ended)   // lines after the end are dropped
@@ -76,3 +122,5 @@ onmessage = async event => {
         postMessage({ type: 'crash', message: String(error) });
     }
 };
+
+prepare();

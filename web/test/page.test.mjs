@@ -8,7 +8,6 @@
 //   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan [GJ_SCREENSHOT=shot.png] \
 //       node --test page.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -16,7 +15,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { launch, serve } from './serve.mjs';
+import { launch, native as nativeReport, serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -50,16 +49,8 @@ function withEchoes(text, answers) {
         shown + PROMPT + (answers[k - 1] !== undefined ? answers[k - 1] + '\n' : '') + part);
 }
 
-// The native program's output for the same session, in a folder of its own.
-function native(matrix, input) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-page-'));
-    fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
-    try {
-        return execFileSync(program, [], { cwd: folder, input, maxBuffer: 1 << 30 });
-    } finally {
-        fs.rmSync(folder, { recursive: true });
-    }
-}
+// The native program's output for the same session.
+const native = (matrix, input) => nativeReport(program, matrix, input);
 
 // Every request to the site, counted by its path.
 const requested = new Map();
@@ -288,8 +279,8 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('names the file and the status when the program or the sample cannot be fetched', async () => {
-        for (const name of ['gauss-jordan.wasm', 'matrix.txt']) {
+    it('names the file and the status when the program, its packer or the sample cannot be fetched', async () => {
+        for (const name of ['gauss-jordan.wasm', 'pack.wasm', 'matrix.txt']) {
             const page = await openPage(1280, 900, `${address}without-${name}/`, false);
             const said = () => document.getElementById('status').textContent + ' ' +
                                document.getElementById('file-note').textContent;

@@ -1,5 +1,7 @@
-// serve.mjs - what the page's test and its benchmark share: the site served
-// as any static file server serves it, and Debian's Chromium started for it.
+// serve.mjs - what the page's tests and its benchmark share: the site served
+// as any static file server serves it, Debian's Chromium started for it, and
+// the native program's report of a session.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -43,4 +45,16 @@ export function launch(puppeteer) {
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
                `--user-data-dir=${fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-chromium-'))}`],
     });
+}
+
+// The bytes that the native program (program) writes for the data file
+// `matrix` and the console input `input`, run in a folder of its own.
+export function native(program, matrix, input) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-page-'));
+    fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
+    try {
+        return execFileSync(program, [], { cwd: folder, input, maxBuffer: 1 << 30 });
+    } finally {
+        fs.rmSync(folder, { recursive: true });
+    }
 }

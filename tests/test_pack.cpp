@@ -1,0 +1,129 @@
+// The web page's coder of kept output: exact packed bytes, round trips of
+// every kind of block, packed bytes that unpack must refuse, line feeds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pack.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytes_of(const std::string &text) { return Bytes(text.begin(), text.end()); }
+
+Bytes packed(const Bytes &in)
+{
+    std::vector<std::uint32_t> table(pack_table_size);
+    Bytes out(pack_bound(in.size()));
+    out.resize(pack(in.data(), in.size(), out.data(), table.data()));
+    return out;
+}
+
+// What unpack makes of packed bytes in exactly `room` bytes, or "broken".
+std::string unpacked(const Bytes &in, std::size_t room)
+{
+    std::string out(room, '\0');
+    std::size_t made = unpack(in.data(), in.size(), reinterpret_cast<std::uint8_t *>(&out[0]), room);
+    return made == pack_broken ? "broken" : out.substr(0, made);
+}
+
+const std::string row = "   0.00000   0.00000   0.00000   1.00000\n";
+
+// Literal counts, literals, then a distance back and a length less 8.
+const struct {
+    std::string in;
+    Bytes out;
+} exact[] = {
+    {"", {0x00}},
+    {"abc", {0x03, 'a', 'b', 'c'}},
+    {"abcdefghabcdefgh", {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x00, 0x00}},
+    // A run: a match nearer than its length.
+    {std::string(24, 'a'), {0x02, 'a', 'a', 0x02, 0x0E, 0x00}},
+    // Zero fields 10 bytes back, then the row before.
+    {row + row, {0x0A, ' ', ' ', ' ', '0', '.', '0', '0', '0', '0', '0', 0x0A, 0x0F,
+                 0x08, '1', '.', '0', '0', '0', '0', '0', '\n', 0x1F, 0x0F,
+                 0x00, 0x29, 0x0A, 0x00}},
+};
+
+TEST(Pack, ExactBytes)
+{
+    for (const auto &c : exact) {
+        EXPECT_EQ(packed(bytes_of(c.in)), c.out) << '"' << c.in << '"';
+        EXPECT_EQ(unpacked(c.out, c.in.size()), c.in) << '"' << c.in << '"';
+    }
+}
+
+// Blocks of every shape come back as they went in, packed within
+// pack_bound, and need all of their room: one byte less is refused.
+TEST(Pack, RoundTrips)
+{
+    std::mt19937 random(7);
+    std::string noise(100000, ' ');
+    for (char &c : noise)
+        c = static_cast<char>(random());
+    std::string report;   // rows that change a field at a time, as a trace's
+    for (int pass = 0; pass < 200; ++pass)
+        for (int i = 0; i < 20; ++i) {
+            char field[16];
+            std::snprintf(field, sizeof field, "%10.5f", i >= pass % 20 ? pass * 0.37 - i : 0.0);
+            report += std::string(field) + "   1.00000   0.00000" + std::string(field) + "\n";
+        }
+    std::string words;    // one word, over and over, with a byte changed now and then
+    for (int k = 0; k < 5000; ++k)
+        words += k % 97 == 0 ? "abcdXfgh" : "abcdefgh";
+    const std::string cases[] = {
+        "", "a", "abcdefg", "abcdefgh", "abcdefghabcdefgh", "abcdefghabcdefghX",
+        std::string(17, 'x'), std::string(33, 'x'), std::string(100000, 'x'),
+        row + row + row + row, noise, report, words, noise + noise, report + noise.substr(0, 9),
+    };
+    for (const std::string &c : cases) {
+        Bytes in = bytes_of(c);
+        Bytes out = packed(in);
+        EXPECT_LE(out.size(), pack_bound(c.size()));
+        EXPECT_EQ(unpacked(out, c.size()), c) << c.size() << " bytes";
+        if (!c.empty()) {
+            EXPECT_EQ(unpacked(out, c.size() - 1), "broken") << c.size() << " bytes";
+        }
+    }
+    EXPECT_LT(packed(bytes_of(report)).size(), report.size() / 4);
+}
+
+// Bytes that pack does not write: a number cut short or of more than 32
+// bits, literals past the end, a distance of 0 or before the start, a match
+// without its length.
+TEST(Pack, RefusesWhatItDidNotWrite)
+{
+    const Bytes broken[] = {
+        {},
+        {0x80},
+        {0x05, 'a'},
+        {0x01, 'a', 0x00, 0x00},
+        {0x01, 'a', 0x02, 0x00},
+        {0x01, 'a', 0x01},
+        {0x01, 'a', 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+    };
+    for (const Bytes &in : broken)
+        EXPECT_EQ(unpacked(in, 64), "broken") << in.size() << " bytes";
+}
+
+TEST(Pack, LineFeeds)
+{
+    const struct {
+        std::string in;
+        std::vector<std::uint32_t> feeds;
+    } cases[] = {
+        {"", {}}, {"no line feed", {}}, {"\n", {0}}, {"\n\n", {0, 1}}, {"a\nbc\n", {1, 4}}, {row + "x", {40}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::uint32_t> at(c.in.size());
+        at.resize(find_line_feeds(reinterpret_cast<const std::uint8_t *>(c.in.data()), c.in.size(), at.data()));
+        EXPECT_EQ(at, c.feeds) << '"' << c.in << '"';
+    }
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// session.test.mjs - the console's kept session without a browser: the
+// native program's report packed by pack.wasm (packer.js, in node's
+// WebAssembly) and kept by session.js, cut into blocks anywhere; the columns
+// a line shows; the sections' titles, also where a block cuts one; the
+// echoes; the oldest output dropped past the limit.
+//
+//   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan node --test session.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { Packer, SPARE_SIZE, makeSpare } from '../packer.js';
+import { Session, findTitles, rawChunk } from '../session.js';
+import { native } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
+const program = path.resolve(process.env.GJ_PROGRAM ?? path.join(root, 'build', 'gauss-jordan'));
+const decode = bytes => new TextDecoder('euc-kr').decode(bytes);
+const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
+
+let module, packer, unpackers;
+before(async () => {
+    module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'pack.wasm')));
+    packer = await Packer.create(module);
+    unpackers = [await Packer.create(module), await Packer.create(module)];
+});
+
+// The output cut into blocks where `cuts` says, each packed as the worker
+// packs it (its line feeds found, its titles with what the block before
+// left open), and kept by a session.
+function kept(bytes, cuts, limit = Infinity, spares = () => undefined) {
+    const session = new Session(limit, unpackers);
+    let open = new Uint8Array(0);
+    for (let k = 0, from = 0; from < bytes.length; ++k) {
+        const to = Math.min(bytes.length, cuts[k] ?? bytes.length);
+        packer.write(bytes.subarray(from, to));
+        const block = packer.block;
+        const feeds = packer.lineFeeds();
+        const found = findTitles(block, feeds, open);
+        open = found.open;
+        const length = block.length;
+        session.append({ bytes: null, packed: packer.seal(spares), length, feeds, titles: found.titles, saved: true });
+        from = to;
+    }
+    return session;
+}
+
+// The parts that saved() gives, each copied before the next is asked for.
+function joined(parts) {
+    const copies = [];
+    for (const part of parts)
+        copies.push(Buffer.from(part));
+    return Buffer.concat(copies);
+}
+
+describe('the kept session', () => {
+    // A report of size 12: rows of 300 bytes, some ten thousand lines.
+    const rows = Array.from({ length: 12 }, (_, i) =>
+        Array.from({ length: 12 }, (_, j) => String((i * 5 + j * 7) % 13 - 6 + (i === j ? 20 : 0))).join(' '));
+    let report;
+    before(() => { report = native(program, rows.join('\n') + '\n', '12\n-1\n'); });
+
+    it('is the report as written, whatever the blocks, with each section marked', () => {
+        const text = decode(report);
+        const lines = text.split('\n');
+        const titled = lines.flatMap((line, k) => (TITLES.includes(line) ? [k] : []));
+        assert.equal(titled.length, 5);
+        // Cut in the middle of each title, every 997 bytes, and not at all.
+        const middles = TITLES.map(title => report.indexOf(Buffer.from(title)) + 4);
+        const every = Array.from({ length: Math.ceil(report.length / 997) }, (_, k) => (k + 1) * 997);
+        for (const cuts of [middles, every, []]) {
+            const session = kept(report, cuts);
+            assert.equal(session.text(), text);
+            assert.equal(session.lines, lines.length);
+            assert.deepEqual(joined(session.saved()), report);
+            assert.deepEqual(session.marks.map(mark => mark.line), titled, `cut at ${cuts.slice(0, 5)}`);
+            assert.deepEqual(session.marks.map(mark => mark.label), TITLES.map(title => `size ?: ${title}`));
+            assert.equal(session.widest, Math.max(...lines.map(line => Buffer.byteLength(line, 'latin1') +
+                                                                      line.replace(/[^\uAC00-\uD7A3]/g, '').length)));
+            assert.equal(session.find('3. Backward', 0, false), titled[2]);
+            assert.equal(session.find('3. Backward', session.lastLine, true), titled[2]);
+            assert.equal(session.find('no such text', 0, false), -1);
+        }
+    });
+
+    it('packs into the spares it is given, and into new memory once they run out', () => {
+        const noise = new Uint8Array(3 * SPARE_SIZE);
+        for (let k = 0, seed = 1; k < noise.length; ++k)
+            noise[k] = (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 24;
+        const spares = [makeSpare(), makeSpare()];
+        const given = new Set(spares);
+        const session = kept(noise, [], Infinity, () => spares.shift());
+        const parts = session.chunks[0].packed;
+        assert.deepEqual(parts.map(part => given.has(part.buffer)), [true, true, false]);
+        assert.deepEqual(parts.map(part => part.length).slice(0, 2), [SPARE_SIZE, SPARE_SIZE]);
+        assert.deepEqual(joined(session.saved()), Buffer.from(noise));
+    });
+
+    it('drops the oldest whole chunks past its limit, and what was typed there', () => {
+        const line = k => `line ${String(k).padStart(3, '0')} ${'x'.repeat(90)}\n`;
+        const session = new Session(1200, unpackers);
+        session.append(rawChunk(new TextEncoder().encode('prompt: '), true));
+        session.echo('3\n');
+        for (let chunk = 0; chunk < 5; ++chunk)
+            session.append(rawChunk(new TextEncoder().encode(Array.from({ length: 6 }, (_, k) => line(chunk * 6 + k)).join('')), true));
+        // 8 + 5 * 600 bytes, at most 1200 kept: the last chunk and the one before.
+        assert.equal(session.dropped, 8 + 3 * 600);
+        assert.equal(session.total - session.dropped, 1200);
+        assert.equal(session.text().split('\n')[0], line(18).trimEnd());
+        assert.equal(session.firstLine, 1 + 18);
+        assert.deepEqual(session.marks, []);
+        assert.equal(session.echoes.size, 0);
+        assert.equal(joined(session.saved()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
+    });
+
+    it('shows the columns in view, a Hangul syllable as two of them, and the echo after the output', () => {
+        // "elimination후,": eleven letters, a syllable in columns 11 and 12,
+        // a comma.
+        const elimination = report.subarray(report.indexOf(Buffer.from('elimination')));
+        const session = new Session(Infinity, unpackers);
+        session.append(rawChunk(elimination.subarray(0, elimination.indexOf(10) + 1), true));
+        session.append(rawChunk(new TextEncoder().encode('size: '), true));
+        session.echo('12\n');
+        const cases = [
+            [0, 0, 5, 'elimi'], [0, 0, 12, 'elimination후'], [0, 11, 13, '후'], [0, 12, 14, ' ,'],
+            [0, 13, 100, ','], [0, 20, 30, ''], [1, 0, 100, 'size: 12'], [1, 4, 7, ': 1'], [1, 6, 8, '12'], [1, 7, 9, '2'],
+        ];
+        for (const [line, from, to, shown] of cases)
+            assert.equal(session.columns(line, from, to), shown, `line ${line}, columns ${from} to ${to}`);
+        assert.deepEqual([session.width(0), session.width(1)], [14, 8]);
+    });
+
+    it('shows what is typed while the program writes on a line of its own, before the row it would cut', () => {
+        const text = string => new TextEncoder().encode(string);
+        const session = new Session(Infinity, unpackers);
+        session.append(rawChunk(text('size: '), true));
+        session.echo('60\n');
+        session.append(rawChunk(text('\n   1.00000   2.0'), true));
+        session.echo('-1\n', true);
+        session.append(rawChunk(text('0000\n'), true));
+        assert.equal(session.text(), 'size: 60\n\n-1\n   1.00000   2.00000\n');
+        assert.deepEqual(session.marks.map(mark => [mark.line, mark.label]), [[0, 'size 60'], [2, 'size -1']]);
+        assert.equal(joined(session.saved()).toString(), 'size: \n   1.00000   2.00000\n');
+    });
+
+    it('says so when a kept block is broken', () => {
+        const session = kept(report, []);
+        session.chunks[0].packed = [session.chunks[0].packed[0].slice(0, 100)];
+        assert.throws(() => session.line(session.lastLine), /broken/);
+    });
+});
