@@ -75,7 +75,8 @@ std::size_t pack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std::
         misses = 0;
     }
     put = put_number(put, n - anchor);
-    std::memcpy(put, in + anchor, n - anchor);
+    if (n > anchor)                      // an empty block may have no bytes to point at
+        std::memcpy(put, in + anchor, n - anchor);
     return static_cast<std::size_t>(put + (n - anchor) - out);
 }
 
