@@ -263,6 +263,8 @@ function clearScreen() {
     jump.replaceChildren(new Option('Go to a report or a section…', ''));
     jump.disabled = true;
     findStatus.textContent = '';
+    found = -1;
+    searching = null;
     measure();
     scheduleDraw();
 }
@@ -283,20 +285,42 @@ jump.addEventListener('change', () => {
 });
 
 // Find: the next (or previous) line of the kept session that holds the
-// text, from the line after (or before) the last one found.
+// text, from the line after (or before) the last one found. A search of a
+// whole long session takes a while (some 0.4 s for a report of size 150),
+// so it goes on in slices of FIND_SLICE ms, the page answering between
+// them, and a newer search, or a new session, takes over from it.
+const FIND_SLICE = 20;
 let found = -1;
+let searching = null;
 function find(backwards) {
     const query = findText.value;
     const from = found >= session.firstLine ? found + (backwards ? -1 : 1)
                                             : (backwards ? session.lastLine : session.firstLine);
-    const line = session.find(query, from, backwards);
-    if (line < 0) {
-        findStatus.textContent = query === '' ? '' : `"${query}" is not found ${backwards ? 'above' : 'below'}.`;
-        return;
-    }
-    found = line;
-    findStatus.textContent = `"${query}" on line ${line - session.firstLine + 1} of ${session.lines}.`;
-    goToLine(Math.max(line - 2, session.firstLine));
+    const search = session.find(query, from, backwards);
+    searching = search;
+    const step = () => {
+        if (searching !== search)
+            return;
+        const until = performance.now() + FIND_SLICE;
+        let result = search.next();
+        while (!result.done && performance.now() < until)
+            result = search.next();
+        if (!result.done) {
+            findStatus.textContent = `Searching for "${query}"…`;
+            setTimeout(step, 0);
+            return;
+        }
+        searching = null;
+        const line = result.value;
+        if (line < 0) {
+            findStatus.textContent = query === '' ? '' : `"${query}" is not found ${backwards ? 'above' : 'below'}.`;
+            return;
+        }
+        found = line;
+        findStatus.textContent = `"${query}" on line ${line - session.firstLine + 1} of ${session.lines}.`;
+        goToLine(Math.max(line - 2, session.firstLine));
+    };
+    step();
 }
 findNext.addEventListener('click', () => find(false));
 findPrevious.addEventListener('click', () => find(true));

@@ -12,6 +12,7 @@
 const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
 const LONGEST_TITLE = 15;              // bytes of "5. Verification"
 const NOTHING = new Uint8Array(0);
+const FIND_BATCH = 256;                // lines a search looks at between two yields
 
 // The sections' titles among the lines of a block of output, for the jump
 // list: [offset in the block, title] of each line that is one. `open` is
@@ -189,15 +190,29 @@ export class Session {
     }
 
     // The next line at or after `from` (before it when backwards) whose
-    // text holds `query`, or -1. Lines are decoded one at a time.
-    find(query, from, backwards) {
+    // text holds `query`, or -1: a generator that returns it, and yields
+    // after every FIND_BATCH lines so that a caller can give the thread
+    // back on the way. Lines are decoded one at a time, and the lines
+    // dropped meanwhile are passed over. An ASCII character is a byte of
+    // its own in code page 949, so a line can hold an ASCII query only if
+    // its bytes hold the query's: the others are not decoded. (The second
+    // byte of a syllable can be a letter, so the decoded line decides.)
+    *find(query, from, backwards) {
         if (query === '')
             return -1;
+        const ascii = /^[\x00-\x7f]*$/.test(query) ? new TextEncoder().encode(query) : null;
         const step = backwards ? -1 : 1;
-        for (let line = from; line >= this.firstLine && line <= this.lastLine; line += step)
-            if (this.line(line).includes(query))
+        for (let line = from, looked = 1; ; line += step, ++looked) {
+            if (!backwards && line < this.firstLine)
+                line = this.firstLine;
+            if (line < this.firstLine || line > this.lastLine)
+                return -1;
+            if ((ascii === null || this.echoes.has(line) || holds(this.bytes(...this.range(line)), ascii)) &&
+                this.line(line).includes(query))
                 return line;
-        return -1;
+            if (looked % FIND_BATCH === 0)
+                yield;
+        }
     }
 
     // --- private ---------------------------------------------------------
@@ -300,6 +315,18 @@ export class Session {
             if (line < this.base)
                 this.echoes.delete(line);
     }
+}
+
+// Whether the bytes hold the bytes of `part`, one after another.
+function holds(bytes, part) {
+    for (let at = bytes.indexOf(part[0]); at >= 0 && at + part.length <= bytes.length; at = bytes.indexOf(part[0], at + 1)) {
+        let k = 1;
+        while (k < part.length && bytes[at + k] === part[k])
+            ++k;
+        if (k === part.length)
+            return true;
+    }
+    return false;
 }
 
 // Typed text in columns: two for a wide character (every Hangul syllable

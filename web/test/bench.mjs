@@ -1,14 +1,16 @@
 // bench.mjs - how the page keeps up with its program (make bench-web).
 //
-//   GJ_SITE=build-wasm/site [GJ_SIZE=150] node bench.mjs
+//   GJ_SITE=build-wasm/site [GJ_SIZE=150] [GJ_ROUNDS=5] node bench.mjs
 //
-// On a random matrix of size GJ_SIZE, in one run: the same .wasm under
-// node's WASI (tests/e2e/run_wasi.mjs, node's start included), then the
-// page in Debian's Chromium, from Enter to the next prompt on screen; the
-// main thread's long tasks (the Long Tasks API) during that report; the
-// delay of a click on Stop during a second report, and how long until the
-// program has stopped; the renderer's memory after the report against the
-// output the page keeps. Prints one line each and the ratios.
+// On a random matrix of size GJ_SIZE, GJ_ROUNDS rounds, each of them: the
+// same .wasm under node's WASI (tests/e2e/run_wasi.mjs, node's start
+// included); then the page in a newly started Chromium, its answer typed as
+// soon as it waits: Enter to the next prompt drawn on the console, the main
+// thread's long tasks (the Long Tasks API) during that report, the
+// renderer's memory after it against the output the page keeps, and a
+// click on Stop during a second report (how long the click waited for the
+// main thread, and until the program had stopped). Prints the median and
+// the range of each, and the ratios of the medians.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,6 +24,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
 const n = Number(process.env.GJ_SIZE ?? 150);
+const rounds = Number(process.env.GJ_ROUNDS ?? 5);
+const PROMPT = '행렬의 크기(n*n)를 입력해주세요: ';
 
 // The same entries as bench_report's: uniform from -10 to 10, fixed seed.
 let seed = 42;
@@ -32,51 +36,17 @@ const matrix = Array.from({ length: n }, () =>
 // --- node's WASI ---------------------------------------------------------
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-bench-'));
 fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
-const wasi = [];
-for (let k = 0; k < 3; ++k) {
+function underNode() {
     const started = performance.now();
     const done = spawnSync('node', ['--no-warnings', path.join(root, 'tests', 'e2e', 'run_wasi.mjs'),
                                     path.join(site, 'gauss-jordan.wasm')],
                            { cwd: folder, input: `${n}\n-1\n`, stdio: ['pipe', 'ignore', 'inherit'] });
     if (done.status !== 0)
         throw new Error(`node's WASI run ended with ${done.status}`);
-    wasi.push(performance.now() - started);
+    return performance.now() - started;
 }
-fs.rmSync(folder, { recursive: true });
-const wasiBest = Math.min(...wasi);
 
 // --- the page ------------------------------------------------------------
-const server = await serve(site);
-const browser = await launch(puppeteer);
-const page = await browser.newPage();
-await page.setViewport({ width: 1280, height: 900 });
-await page.evaluateOnNewDocument(() => {
-    window.longTasks = [];
-    new PerformanceObserver(list => {
-        for (const entry of list.getEntries())
-            window.longTasks.push({ start: entry.startTime, duration: entry.duration });
-    }).observe({ type: 'longtask', buffered: true });
-});
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
-await page.waitForFunction(() => document.body.dataset.state === 'waiting');
-await page.$eval('#data', (element, text) => {
-    element.value = text;
-    element.dispatchEvent(new Event('input'));
-}, matrix);
-
-// Enter, then the next prompt drawn: the state back to waiting and a frame.
-async function report() {
-    await page.focus('#answer');
-    await page.keyboard.type(String(n));
-    const started = await page.evaluate(() => performance.now());
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 600000, polling: 20 });
-    const ended = await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve(performance.now()))));
-    const tasks = await page.evaluate(from => window.longTasks.filter(task => task.start >= from), started);
-    return { time: ended - started, tasks };
-}
-const first = await report();
-const kept = await page.evaluate(() => window.gaussJordan.bytes());
 
 // The renderer's resident memory, from its processes' status.
 function rendererMemory() {
@@ -84,35 +54,82 @@ function rendererMemory() {
     return list.filter(line => line.includes('--type=renderer') && !line.includes('--extension-process'))
         .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[1]) * 1024, 0);
 }
-const memory = rendererMemory();
 
-// Stop during the next report: how long the click waits for the main
-// thread, and how long until the program has stopped.
-await page.evaluate(() => {
-    document.getElementById('stop').addEventListener('click', event => {
-        window.stopDelay = performance.now() - event.timeStamp;
-    }, { capture: true });
-});
-await page.focus('#answer');
-await page.keyboard.type(String(n));
-await page.keyboard.press('Enter');
-await new Promise(resolve => setTimeout(resolve, 3000));
-const clicked = Date.now();
-await page.click('#stop');
-await page.waitForFunction(() => document.body.dataset.state === 'ended');
-const stopped = Date.now() - clicked;
-const stopDelay = await page.evaluate(() => window.stopDelay);
+async function onPage(server) {
+    const browser = await launch(puppeteer);
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(() => {
+        window.longTasks = [];
+        new PerformanceObserver(list => {
+            for (const entry of list.getEntries())
+                window.longTasks.push({ start: entry.startTime, duration: entry.duration });
+        }).observe({ type: 'longtask', buffered: true });
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+    await page.$eval('#data', (element, text) => {
+        element.value = text;
+        element.dispatchEvent(new Event('input'));
+    }, matrix);
 
-await browser.close();
+    // Enter, then the next prompt drawn: the program waits, the console's
+    // last line is the prompt, and a frame has gone to the screen.
+    await page.focus('#answer');
+    await page.keyboard.type(String(n));
+    const started = await page.evaluate(() => performance.now());
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(prompt => document.body.dataset.state === 'waiting' &&
+                                         document.getElementById('lines').textContent.endsWith(prompt),
+                               { timeout: 600000, polling: 20 }, PROMPT);
+    const ended = await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve(performance.now()))));
+    const tasks = await page.evaluate(from => window.longTasks.filter(task => task.start >= from), started);
+    const kept = await page.evaluate(() => window.gaussJordan.bytes());
+    const memory = rendererMemory();
+
+    // Stop during the next report, a second into it.
+    await page.evaluate(() => {
+        document.getElementById('stop').addEventListener('click', event => {
+            window.stopDelay = performance.now() - event.timeStamp;
+        }, { capture: true });
+    });
+    await page.focus('#answer');
+    await page.keyboard.type(String(n));
+    await page.keyboard.press('Enter');
+    await new Promise(resolve => setTimeout(resolve, 1000));
+    const clicked = Date.now();
+    await page.click('#stop');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+    const stopped = Date.now() - clicked;
+    const stopDelay = await page.evaluate(() => window.stopDelay);
+    await browser.close();
+    return { time: ended - started, longest: Math.max(0, ...tasks.map(task => task.duration)), tasks: tasks.length,
+             kept, memory, stopDelay, stopped };
+}
+
+const server = await serve(site);
+const seen = [];
+for (let round = 0; round < rounds; ++round) {
+    const node = underNode();
+    seen.push({ node, ...(await onPage(server)) });
+}
 server.close();
+fs.rmSync(folder, { recursive: true });
 
-const mib = bytes => `${(bytes / 1048576).toFixed(0)} MiB`;
-const longest = first.tasks.reduce((most, task) => Math.max(most, task.duration), 0);
-console.log(`n = ${n}, ${mib(kept)} of output`);
-console.log(`node's WASI, the same .wasm (fastest of ${wasi.length}): ${wasiBest.toFixed(0)} ms`);
-console.log(`the page, Enter to the next prompt on screen: ${first.time.toFixed(0)} ms ` +
-            `(${(first.time / wasiBest).toFixed(2)} times node's WASI)`);
-console.log(`main-thread tasks over 50 ms during the report: ${first.tasks.length}, the longest ${longest.toFixed(0)} ms`);
-console.log(`Stop during a report: the click waited ${stopDelay.toFixed(0)} ms, the program stopped ${stopped} ms after it`);
-console.log(`the renderer's memory after the report: ${mib(memory)} ` +
-            `(${(memory / (kept + 200 * 1048576)).toFixed(2)} times the kept output plus 200 MiB)`);
+const median = values => [...values].sort((a, b) => a - b)[values.length >> 1];
+const figure = (name, unit = 'ms', scale = 1) => {
+    const values = seen.map(round => round[name] / scale);
+    return `${median(values).toFixed(0)} ${unit} (${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)})`;
+};
+const mib = 1048576;
+const nodeTime = median(seen.map(round => round.node)), pageTime = median(seen.map(round => round.time));
+const memory = median(seen.map(round => round.memory)), kept = median(seen.map(round => round.kept));
+console.log(`n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medians of ${rounds} rounds (and ranges)`);
+console.log(`node's WASI, the same .wasm: ${figure('node')}`);
+console.log(`the page, Enter to the next prompt on the console: ${figure('time')}, ` +
+            `${(pageTime / nodeTime).toFixed(2)} times node's WASI`);
+console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}, ` +
+            `the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms`);
+console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it`);
+console.log(`the renderer's memory after the report: ${figure('memory', 'MiB', mib)}, ` +
+            `${(memory / (kept + 200 * mib)).toFixed(2)} times the kept output plus 200 MiB`);

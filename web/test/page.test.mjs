@@ -339,7 +339,10 @@ describe('the page', () => {
         // Find, by keyboard: the next line holding the text, the next again,
         // then back to the one before.
         const holding = expected.split('\n').flatMap((text, k) => text.includes('elimination') ? [k + 1] : []);
-        const said = () => page.$eval('#find-status', element => element.textContent);
+        const said = async () => {
+            await page.waitForFunction(() => !document.getElementById('find-status').textContent.startsWith('Searching'));
+            return page.$eval('#find-status', element => element.textContent);
+        };
         await page.focus('#find-text');
         await page.keyboard.type('elimination');
         await page.keyboard.press('Enter');

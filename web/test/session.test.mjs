@@ -49,6 +49,16 @@ function kept(bytes, cuts, limit = Infinity, spares = () => undefined) {
     return session;
 }
 
+// What a search finds, run to its end.
+function found(session, ...search) {
+    const lines = session.find(...search);
+    let result;
+    do
+        result = lines.next();
+    while (!result.done);
+    return result.value;
+}
+
 // The parts that saved() gives, each copied before the next is asked for.
 function joined(parts) {
     const copies = [];
@@ -81,9 +91,9 @@ describe('the kept session', () => {
             assert.deepEqual(session.marks.map(mark => mark.label), TITLES.map(title => `size ?: ${title}`));
             assert.equal(session.widest, Math.max(...lines.map(line => Buffer.byteLength(line, 'latin1') +
                                                                       line.replace(/[^\uAC00-\uD7A3]/g, '').length)));
-            assert.equal(session.find('3. Backward', 0, false), titled[2]);
-            assert.equal(session.find('3. Backward', session.lastLine, true), titled[2]);
-            assert.equal(session.find('no such text', 0, false), -1);
+            assert.equal(found(session, '3. Backward', 0, false), titled[2]);
+            assert.equal(found(session, '3. Backward', session.lastLine, true), titled[2]);
+            assert.equal(found(session, 'no such text', 0, false), -1);
         }
     });
 
