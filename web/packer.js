@@ -10,8 +10,11 @@
 // ready beforehand (a spare), when one is at hand and large enough.
 
 // Bytes of a spare. A packed block of a long report is 0.25 to 1.6 MiB and
-// takes as many as it needs.
+// takes as many as it needs; the short one that a prompt or a small report
+// leaves, or the last bytes of a long one, if fewer than SPARE_SIZE / 4, go
+// into new memory of their own length instead.
 export const SPARE_SIZE = 256 * 1024;
+const SHORT = SPARE_SIZE / 4;
 const WARM_PACKED = 2 << 20;             // bytes of the room for a packed block touched at first
 
 // A spare made ready: memory of its own, every page of it touched.
@@ -64,15 +67,15 @@ export class Packer {
 
     // The block packed, in memory of its own: its parts (Uint8Arrays), in
     // spares as long as takeSpare() gives one (an ArrayBuffer from
-    // makeSpare), and the rest copied into new memory. The block is empty
-    // again.
+    // makeSpare) and what is left is not short, and the rest copied into
+    // new memory. The block is empty again.
     seal(takeSpare) {
         const length = this.exports.pack_block(this.filled);
         const packed = new Uint8Array(this.exports.memory.buffer, this.exports.packed(), length);
         this.filled = 0;
         const parts = [];
         for (let at = 0; at < length;) {
-            const spare = takeSpare();
+            const spare = length - at >= SHORT ? takeSpare() : undefined;
             if (spare === undefined) {
                 parts.push(packed.slice(at));
                 break;

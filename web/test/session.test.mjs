@@ -97,7 +97,7 @@ describe('the kept session', () => {
         }
     });
 
-    it('packs into the spares it is given, and into new memory once they run out', () => {
+    it('packs into the spares it is given, into new memory once they run out, and a short block into its own', () => {
         const noise = new Uint8Array(3 * SPARE_SIZE);
         for (let k = 0, seed = 1; k < noise.length; ++k)
             noise[k] = (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 24;
@@ -108,6 +108,8 @@ describe('the kept session', () => {
         assert.deepEqual(parts.map(part => given.has(part.buffer)), [true, true, false]);
         assert.deepEqual(parts.map(part => part.length).slice(0, 2), [SPARE_SIZE, SPARE_SIZE]);
         assert.deepEqual(joined(session.saved()), Buffer.from(noise));
+        const short = kept(report.subarray(0, 5000), [], Infinity, () => makeSpare());
+        assert.equal(short.chunks[0].packed[0].buffer.byteLength, short.chunks[0].packed[0].length);
     });
 
     it('drops the oldest whole chunks past its limit, and what was typed there', () => {
