@@ -206,11 +206,13 @@ test-web:
 
 # How the page keeps up with its program (web/test/bench.mjs): a report of
 # size BENCH_SIZE on the page against the same .wasm under node's WASI, the
-# main thread's long tasks, Stop during a report, the renderer's memory.
+# main thread's long tasks, Stop during a report, the renderer's memory; the
+# medians of BENCH_ROUNDS rounds, each in a new browser.
 BENCH_SIZE ?= 150
+BENCH_ROUNDS ?= 5
 bench-web: web
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
-	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_SIZE=$(BENCH_SIZE) node bench.mjs
+	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_SIZE=$(BENCH_SIZE) GJ_ROUNDS=$(BENCH_ROUNDS) node bench.mjs
 
 clean:
 	rm -rf $(BUILD) build-*

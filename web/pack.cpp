@@ -10,16 +10,16 @@
 // leaves as it was is printed again one printout later, 450 KB back for a
 // size of 150) and at short range (runs of zero fields, ten bytes apart), so
 // the window is the whole block, every match is at least a word long, and
-// the coder looks a word up at each place it has not matched.
+// the coder looks a word up at every other place it has not matched.
 #include "pack.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t min_match = 8;       // as pack_bound counts
+constexpr std::size_t min_match = 8;     // as pack_bound counts
 constexpr std::size_t stride = 64;       // places inside a match put in the table
-constexpr unsigned skip_shift = 5;       // after 2^5 misses in a row, steps of 2, ...
+constexpr unsigned skip_shift = 5;       // steps of 2, after 2^5 misses in a row of 3, ...
 
 std::uint64_t load(const std::uint8_t *at);
 void copy16(std::uint8_t *to, const std::uint8_t *from);
