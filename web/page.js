@@ -450,7 +450,7 @@ function save(parts, name, type) {
 
 // The bytes the console program writes: the same as gauss-jordan > report.txt.
 // A Blob takes a copy of its parts as it is made, so each kept block is
-// unpacked into the page's few buffers in turn.
+// unpacked by the page's packers in turn.
 saveCp949.addEventListener('click', () => {
     const parts = [];
     for (const bytes of session.saved())

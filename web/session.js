@@ -28,7 +28,7 @@ export function findTitles(block, feeds, open) {
         if (before !== null && before.length + feed - start <= LONGEST_TITLE) {
             const line = joined(before, block.subarray(start, feed));
             const text = String.fromCharCode(...line);
-            if (line[1] === 0x2E && TITLES.includes(text))
+            if (TITLES.includes(text))
                 titles.push([start - before.length, text]);
         }
         before = NOTHING;
@@ -117,10 +117,10 @@ export class Session {
         this.endLine(at, at);
     }
 
-    // The text of line number `line` (from firstLine to lastLine).
-    line(line) {
-        const [start, end] = this.range(line);
-        return this.decoder.decode(this.bytes(start, end)) + (this.echoes.get(line) ?? '');
+    // The text of line number `line` (from firstLine to lastLine), from the
+    // bytes of its output when the caller has them already.
+    line(line, bytes = this.bytes(...this.range(line))) {
+        return this.decoder.decode(bytes) + (this.echoes.get(line) ?? '');
     }
 
     // The columns [from, to) of a line, as the console shows them: a byte
@@ -207,8 +207,8 @@ export class Session {
                 line = this.firstLine;
             if (line < this.firstLine || line > this.lastLine)
                 return -1;
-            if ((ascii === null || this.echoes.has(line) || holds(this.bytes(...this.range(line)), ascii)) &&
-                this.line(line).includes(query))
+            const bytes = this.bytes(...this.range(line));
+            if ((ascii === null || this.echoes.has(line) || holds(bytes, ascii)) && this.line(line, bytes).includes(query))
                 return line;
             if (looked % FIND_BATCH === 0)
                 yield;
