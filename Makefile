@@ -189,10 +189,15 @@ serve-web: web
 # The WebAssembly program's unit tests (the readers, the number writer) and
 # the whole end-to-end suite under node's WASI; its reports held against
 # the native ones; then the kept session under node (web/test/session.test.mjs)
-# and the page in Debian's Chromium (web/test/page.test.mjs), which leaves a
-# screenshot in build-wasm/screenshot.png.
+# and the page suite (web/test/*.test.mjs but the session's) in each browser
+# of WEB_BROWSERS, spaces or commas between them: chromium, firefox, webkit.
+# Chromium's run leaves a screenshot in build-wasm/screenshot.png.
+WEB_BROWSERS ?= chromium firefox webkit
+comma := ,
+web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
+PAGE_TESTS = $(filter-out session.test.mjs,$(notdir $(wildcard web/test/*.test.mjs)))
 test-web:
-	@tools/install-deps web
+	@tools/install-deps web $(call web_engine_parts,$(web_browsers))
 	@$(MAKE) program
 	cmake -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DGAUSS_JORDAN_TESTS=ON $(CMAKE_ARGS)
@@ -202,17 +207,33 @@ test-web:
 		"node --no-warnings tests/e2e/run_wasi.mjs build-wasm/gauss-jordan.wasm"
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
-		GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test session.test.mjs page.test.mjs
+		node --test session.test.mjs
+	@cd web/test && WEB_BROWSERS="$(WEB_BROWSERS)" node -e 'import("./browsers.mjs").then(b => b.wantedEngines())'
+	@set -e; cd web/test; for engine in $(web_browsers); do \
+		echo "=== the page in $$engine"; started=$$(date +%s); \
+		GJ_BROWSER=$$engine GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
+			GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test --test-concurrency=1 $(PAGE_TESTS); \
+		echo "=== the page in $$engine: $$(( $$(date +%s) - started )) s"; \
+	done
 
-# How the page keeps up with its program (web/test/bench.mjs): a report of
-# size BENCH_SIZE on the page against the same .wasm under node's WASI, the
-# main thread's long tasks, Stop during a report, the renderer's memory; the
+# What each browser needs of tools/install-deps.
+web_engine_parts = $(sort $(foreach engine,$(1),$(if $(filter chromium,$(engine)),chromium)$(if \
+	$(filter firefox,$(engine)),firefox)$(if $(filter webkit,$(engine)),webkit)))
+
+# How the page keeps up with its program (web/test/bench.mjs), in each
+# browser of WEB_BROWSERS: a report of size BENCH_SIZE on the page against
+# the same .wasm under node's WASI, the main thread's long tasks, Stop during
+# a report, the renderer's memory (each where the browser can tell it); the
 # medians of BENCH_ROUNDS rounds, each in a new browser.
 BENCH_SIZE ?= 150
 BENCH_ROUNDS ?= 5
 bench-web: web
+	@tools/install-deps $(call web_engine_parts,$(web_browsers))
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
-	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_SIZE=$(BENCH_SIZE) GJ_ROUNDS=$(BENCH_ROUNDS) node bench.mjs
+	@set -e; cd web/test; for engine in $(web_browsers); do \
+		GJ_BROWSER=$$engine GJ_SITE=$(abspath build-wasm/site) GJ_SIZE=$(BENCH_SIZE) GJ_ROUNDS=$(BENCH_ROUNDS) \
+			node bench.mjs; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -37,7 +37,7 @@ target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry)
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES index.html style.css page.js session.js packer.js worker.js wasi.js)
+set(GJ_PAGE_FILES index.html style.css errors.js page.js session.js packer.js worker.js wasi.js)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}

@@ -1,33 +1,38 @@
-// bench.mjs - how the page keeps up with its program (make bench-web).
+// bench.mjs - how the page keeps up with its program (make bench-web), in
+// the browser that GJ_BROWSER names (browsers.mjs).
 //
-//   GJ_SITE=build-wasm/site [GJ_SIZE=150] [GJ_ROUNDS=5] node bench.mjs
+//   GJ_SITE=build-wasm/site [GJ_BROWSER=chromium] [GJ_SIZE=150] [GJ_ROUNDS=5] node bench.mjs
 //
 // On a random matrix of size GJ_SIZE, GJ_ROUNDS rounds, each of them: the
 // same .wasm under node's WASI (tests/e2e/run_wasi.mjs, node's start
-// included); then the page in a newly started Chromium, its answer typed as
+// included); then the page in a newly started browser, its answer typed as
 // soon as it waits: Enter to the next prompt drawn on the console, the main
-// thread's long tasks (the Long Tasks API) during that report, the
-// renderer's memory after it against the output the page keeps, and a
-// click on Stop during a second report (how long the click waited for the
-// main thread, and until the program had stopped). Prints the median and
-// the range of each, and the ratios of the medians.
+// thread's long tasks (the Long Tasks API, where the browser has it) during
+// that report, the memory of the browser's page processes after it against
+// the output the page keeps, and a click on Stop while a second report is
+// surely running (how long the click waited for the main thread, and until
+// the program had stopped). Prints the median and the range of each, and
+// the ratios of the medians; a figure that the browser cannot give is "not
+// measured here".
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 
-import { launch, serve } from './serve.mjs';
+import { launch, wantedEngines } from './browsers.mjs';
+import { serve, texts } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
+const engine = wantedEngines(process.env.GJ_BROWSER ?? 'chromium')[0];
 const n = Number(process.env.GJ_SIZE ?? 150);
 const rounds = Number(process.env.GJ_ROUNDS ?? 5);
-const PROMPT = '행렬의 크기(n*n)를 입력해주세요: ';
+const PROMPT = texts.size_prompt;
 
-// The same entries as bench_report's: uniform from -10 to 10, fixed seed.
+// Entries uniform from -10 to 10, from a fixed seed (the distribution of
+// bench_report's, not its numbers).
 let seed = 42;
 const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
 const matrix = Array.from({ length: n }, () =>
@@ -48,63 +53,84 @@ function underNode() {
 
 // --- the page ------------------------------------------------------------
 
-// The renderer's resident memory, from its processes' status.
-function rendererMemory() {
+// The resident memory of the browser's page processes, from their command
+// lines; null for a browser whose page processes are not told apart here.
+const pageProcess = {
+    chromium: args => args.includes('--type=renderer') && !args.includes('--extension-process'),
+    firefox: args => args.includes('-contentproc') && /\btab\b/.test(args),
+    webkit: args => /WebKitWebProcess/.test(args),
+};
+function pageMemory() {
     const list = execFileSync('ps', ['-eo', 'pid=,rss=,args='], { encoding: 'utf8' }).split('\n');
-    return list.filter(line => line.includes('--type=renderer') && !line.includes('--extension-process'))
+    return list.filter(line => pageProcess[engine](line))
         .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[1]) * 1024, 0);
 }
 
 async function onPage(server) {
-    const browser = await launch(puppeteer);
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 900 });
-    await page.evaluateOnNewDocument(() => {
+    const browser = await launch(engine);
+    const page = await browser.newPage(1280, 900);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitFor(() => document.body.dataset.state === 'waiting', 60000);
+    const longTasks = await page.evaluate(() => {
+        if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('longtask'))
+            return false;
         window.longTasks = [];
         new PerformanceObserver(list => {
             for (const entry of list.getEntries())
                 window.longTasks.push({ start: entry.startTime, duration: entry.duration });
-        }).observe({ type: 'longtask', buffered: true });
+        }).observe({ type: 'longtask' });
+        return true;
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => document.body.dataset.state === 'waiting');
-    await page.$eval('#data', (element, text) => {
-        element.value = text;
-        element.dispatchEvent(new Event('input'));
+    await page.evaluate(text => {
+        const data = document.getElementById('data');
+        data.value = text;
+        data.dispatchEvent(new Event('input'));
     }, matrix);
 
     // Enter, then the next prompt drawn: the program waits, the console's
-    // last line is the prompt, and a frame has gone to the screen.
+    // last line is the prompt, and a frame has gone to the screen. The
+    // time is the page's own, from the key's event to that frame.
     await page.focus('#answer');
-    await page.keyboard.type(String(n));
-    const started = await page.evaluate(() => performance.now());
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(prompt => document.body.dataset.state === 'waiting' &&
-                                         document.getElementById('lines').textContent.endsWith(prompt),
-                               { timeout: 600000, polling: 20 }, PROMPT);
-    const ended = await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve(performance.now()))));
-    const tasks = await page.evaluate(from => window.longTasks.filter(task => task.start >= from), started);
+    await page.type(String(n));
+    await page.evaluate(() => {
+        window.entered = null;
+        document.getElementById('answer').addEventListener('keydown', event => {
+            if (event.key === 'Enter' && window.entered === null)
+                window.entered = performance.now();
+        }, { capture: true });
+    });
+    await page.press('Enter');
+    await page.waitFor(prompt => document.body.dataset.state === 'waiting' &&
+                                 document.getElementById('lines').textContent.endsWith(prompt), 600000, PROMPT);
+    const [started, ended] = await page.evaluate(() => new Promise(resolve =>
+        requestAnimationFrame(() => resolve([window.entered, performance.now()]))));
+    const tasks = longTasks ? await page.evaluate(from => window.longTasks.filter(task => task.start >= from), started)
+                            : null;
     const kept = await page.evaluate(() => window.gaussJordan.bytes());
-    const memory = rendererMemory();
+    const memory = pageMemory();
 
-    // Stop during the next report, a second into it.
+    // Stop during the next report, 250 ms into it, while it surely runs
+    // (a report of size 150 takes half a second or more).
     await page.evaluate(() => {
         document.getElementById('stop').addEventListener('click', event => {
             window.stopDelay = performance.now() - event.timeStamp;
+            window.stoppedWhile = document.body.dataset.state;
         }, { capture: true });
     });
     await page.focus('#answer');
-    await page.keyboard.type(String(n));
-    await page.keyboard.press('Enter');
-    await new Promise(resolve => setTimeout(resolve, 1000));
+    await page.type(String(n));
+    await page.press('Enter');
+    await new Promise(resolve => setTimeout(resolve, 250));
     const clicked = Date.now();
     await page.click('#stop');
-    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+    await page.waitFor(() => document.body.dataset.state === 'ended', 60000);
     const stopped = Date.now() - clicked;
-    const stopDelay = await page.evaluate(() => window.stopDelay);
+    const [stopDelay, stoppedWhile] = await page.evaluate(() => [window.stopDelay, window.stoppedWhile]);
+    if (stoppedWhile !== 'running')
+        throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
     await browser.close();
-    return { time: ended - started, longest: Math.max(0, ...tasks.map(task => task.duration)), tasks: tasks.length,
-             kept, memory, stopDelay, stopped };
+    return { time: ended - started, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
+             tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null, stopDelay, stopped };
 }
 
 const server = await serve(site);
@@ -117,19 +143,24 @@ server.close();
 fs.rmSync(folder, { recursive: true });
 
 const median = values => [...values].sort((a, b) => a - b)[values.length >> 1];
+const measured = name => seen.every(round => round[name] !== null && round[name] !== undefined);
 const figure = (name, unit = 'ms', scale = 1) => {
+    if (!measured(name))
+        return 'not measured here';
     const values = seen.map(round => round[name] / scale);
-    return `${median(values).toFixed(0)} ${unit} (${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)})`;
+    const number = value => `${value.toFixed(0)}${unit === '' ? '' : ` ${unit}`}`;
+    return `${number(median(values))} (${number(Math.min(...values))} to ${number(Math.max(...values))})`;
 };
 const mib = 1048576;
 const nodeTime = median(seen.map(round => round.node)), pageTime = median(seen.map(round => round.time));
-const memory = median(seen.map(round => round.memory)), kept = median(seen.map(round => round.kept));
-console.log(`n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medians of ${rounds} rounds (and ranges)`);
+const kept = median(seen.map(round => round.kept));
+console.log(`${engine}: n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medians of ${rounds} rounds (and ranges)`);
 console.log(`node's WASI, the same .wasm: ${figure('node')}`);
 console.log(`the page, Enter to the next prompt on the console: ${figure('time')}, ` +
             `${(pageTime / nodeTime).toFixed(2)} times node's WASI`);
-console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}, ` +
-            `the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms`);
+console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}` +
+            (measured('longest') ? `, the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms` : ''));
 console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it`);
-console.log(`the renderer's memory after the report: ${figure('memory', 'MiB', mib)}, ` +
-            `${(memory / (kept + 200 * mib)).toFixed(2)} times the kept output plus 200 MiB`);
+const memory = measured('memory') ? median(seen.map(round => round.memory)) : null;
+console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}` +
+            (memory === null ? '' : `, ${(memory / (kept + 200 * mib)).toFixed(2)} times the kept output plus 200 MiB`));

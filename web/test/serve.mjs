@@ -1,18 +1,26 @@
 // serve.mjs - what the page's tests and its benchmark share: the site served
-// as any static file server serves it, Debian's Chromium started for it, and
-// the native program's report of a session.
+// as any static file server serves it, the native program's report of a
+// session, and the tests' own copy of the program's texts.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+// The program's texts as the tests expect them (tests/texts.json, the
+// suite's one copy, kept apart from the program's own table).
+export const texts = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'texts.json'), 'utf8'));
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.txt': 'text/plain' };
 
-// The site in the folder `site` on a port of 127.0.0.1. Below /without-NAME/
-// it is served without the file NAME, as a host that lacks it; each request
-// is counted in `requested` by its path.
+// The site in the folder `site` on a port of 127.0.0.1 of its own (so that
+// what a page keeps in the browser is kept for that port alone). Below
+// /without-NAME/ it is served without the file NAME, as a host that lacks
+// it; each request is counted in `requested` by its path.
 export function serve(site, requested = new Map()) {
     const server = http.createServer((request, response) => {
         let name = new URL(request.url, 'http://localhost').pathname;
@@ -30,21 +38,11 @@ export function serve(site, requested = new Map()) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+        response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream',
+                                  'cache-control': 'no-store' });
         fs.createReadStream(file).pipe(response);
     });
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Debian's Chromium, headless, with nothing of its own going to the network.
-export function launch(puppeteer) {
-    return puppeteer.launch({
-        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-        headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               `--user-data-dir=${fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-chromium-'))}`],
-    });
 }
 
 // The bytes that the native program (program) writes for the data file

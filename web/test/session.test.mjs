@@ -13,14 +13,14 @@ import { fileURLToPath } from 'node:url';
 
 import { Packer, SPARE_SIZE, makeSpare } from '../packer.js';
 import { Session, findTitles, rawChunk } from '../session.js';
-import { native } from './serve.mjs';
+import { native, texts } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
 const program = path.resolve(process.env.GJ_PROGRAM ?? path.join(root, 'build', 'gauss-jordan'));
 const decode = bytes => new TextDecoder('euc-kr').decode(bytes);
-const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
+const TITLES = [texts.original, texts.forward, texts.backward, texts.result, texts.verification];
 
 let module, packer, unpackers;
 before(async () => {

@@ -1,0 +1,167 @@
+// harness.mjs - what every page test does: the browser of the run
+// (GJ_BROWSER: chromium, firefox or webkit, see browsers.mjs), a page on a
+// site of its own, answers typed at the console's prompt, the console's
+// text, the expected reports and the native program's bytes.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launch, wantedEngines } from './browsers.mjs';
+import { native as nativeBytes, serve, texts } from './serve.mjs';
+
+export { texts };
+export const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+export const site = path.resolve(process.env.GJ_SITE ?? path.join(root, 'build-wasm', 'site'));
+const program = path.resolve(process.env.GJ_PROGRAM ?? path.join(root, 'build', 'gauss-jordan'));
+export const sample = fs.readFileSync(path.join(root, 'examples', 'matrix.txt'), 'utf8');
+export const engine = wantedEngines(process.env.GJ_BROWSER ?? 'chromium')[0];
+
+export const PROMPT = texts.size_prompt;
+export const TITLES = [texts.original, texts.forward, texts.backward, texts.result, texts.verification];
+
+export const decode = bytes => new TextDecoder('euc-kr').decode(bytes);
+// An expected report of the end-to-end suite, as text.
+export const report = name => fs.readFileSync(path.join(root, 'tests', 'e2e', 'reports', name), 'utf8');
+// The native program's output for the data file and the console input.
+export const native = (matrix, input) => nativeBytes(program, matrix, input);
+export const nativeText = (matrix, input) => decode(native(matrix, input));
+// The output up to the last prompt: what the console shows while the
+// program waits.
+export const untilLastPrompt = text => text.slice(0, text.lastIndexOf(PROMPT) + PROMPT.length);
+
+// What the console shows of a report: after the k-th prompt, the echo of
+// what was typed there (answers[k], or nothing).
+export function withEchoes(text, answers) {
+    const parts = text.split(PROMPT);
+    return parts.reduce((shown, part, k) =>
+        shown + PROMPT + (answers[k - 1] !== undefined ? answers[k - 1] + '\n' : '') + part);
+}
+
+let browser = null;
+const servers = new Set();
+
+// The browser for the test file, started before its first test and
+// closed after its last; options as for browsers.mjs's launch.
+export function useBrowser(options = {}) {
+    before(async () => {
+        assert.ok(fs.existsSync(path.join(site, 'gauss-jordan.wasm')), `no site in ${site}: make web`);
+        browser = await launch(engine, options);
+    });
+    after(async () => {
+        await browser?.close();
+        for (const server of servers)
+            server.close();
+    });
+    return () => browser;
+}
+
+// A page of the site, on a port of its own, so that nothing kept in the
+// browser by an earlier page is there; `path` below the site, and the
+// program's first prompt waited for unless wait is false. page.origin is
+// the site's address, page.requested counts the requests by their path.
+export async function openPage({ width = 1280, height = 900, scale = 1, path: below = '', wait = true,
+                                 on = browser } = {}) {
+    const requested = new Map();
+    const server = await serve(site, requested);
+    servers.add(server);
+    const page = await on.newPage(width, height, scale);
+    page.origin = `http://127.0.0.1:${server.address().port}/`;
+    page.requested = requested;
+    page.server = server;
+    const close = page.close;
+    page.close = async () => {
+        await close();
+        server.close();
+        servers.delete(server);
+    };
+    await page.goto(page.origin + below, wait ? 'load' : 'domcontentloaded');
+    if (wait)
+        await waitFor(page, 'waiting', 1);
+    return page;
+}
+
+// What went wrong on the page that no code caught (web/errors.js keeps it).
+export const pageErrors = page => page.evaluate(() => window.pageErrors ?? ['web/errors.js did not run']);
+
+// The whole kept session as the console shows it (the page lays out only
+// the lines in view).
+export const screenText = page => page.evaluate(() => window.gaussJordan.text());
+export const focused = page => page.evaluate(() => document.activeElement?.id);
+export const state = page => page.evaluate(() => document.body.dataset.state);
+export const textOf = (page, selector) =>
+    page.evaluate(selector => document.querySelector(selector).textContent, selector);
+
+// Waits until the program is in the state and the screen shows that many
+// prompts; an error that the page met ends the wait, and fails the test.
+export async function waitFor(page, wanted, prompts, timeout = 60000) {
+    await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
+        document.body.dataset.state === wanted && window.gaussJordan !== undefined &&
+        window.gaussJordan.text().split(prompt).length - 1 === prompts, timeout, wanted, prompts, PROMPT);
+    assert.deepEqual(await pageErrors(page), [], 'the page met an error');
+}
+
+// Types an answer at the prompt and Enter, then waits until the program is
+// in the state with that many prompts on the screen.
+export async function answer(page, text, wanted, prompts) {
+    await page.focus('#answer');
+    await page.type(text);
+    await page.press('Enter');
+    await waitFor(page, wanted, prompts);
+}
+
+// The text area's contents replaced by typing, as a person would.
+export async function editData(page, text) {
+    await page.focus('#data');
+    await page.press('a', ['Control']);
+    await page.press('Delete');
+    await page.type(text);
+}
+
+// The text area's contents replaced at once, as by a paste: for texts too
+// long to type.
+export async function pasteData(page, text) {
+    await page.evaluate(text => {
+        const data = document.getElementById('data');
+        data.value = text;
+        data.dispatchEvent(new Event('input'));
+    }, text);
+}
+
+// The file that a click on the button saves, from the browser's download
+// folder.
+export async function saved(page, button, name) {
+    const file = path.join(browser.downloads, name);
+    fs.rmSync(file, { force: true });
+    await page.click(button);
+    let size = -1;
+    for (let k = 0; k < 200; ++k) {
+        await new Promise(resolve => setTimeout(resolve, 100));
+        // Done when it exists and has stopped growing.
+        if (fs.existsSync(file)) {
+            const now = fs.statSync(file).size;
+            if (now === size && now > 0)
+                return fs.readFileSync(file);
+            size = now;
+        }
+    }
+    assert.fail(`${name} was not saved into ${browser.downloads}: ${fs.readdirSync(browser.downloads)}`);
+}
+
+// axe-core, pinned in the lock file, put into the page by the test itself.
+const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+
+// The accessibility rules that axe finds broken on the page as it is now.
+export async function violations(page) {
+    await page.evaluate(source => {
+        if (typeof window.axe !== 'object')
+            (0, eval)(source);
+    }, axeSource);
+    return page.evaluate(async () =>
+        (await window.axe.run(document, { resultTypes: ['violations'] })).violations.map(v =>
+            `${v.id} (${v.impact}): ${v.nodes.map(node => node.target.join(' ')).join(', ')}`));
+}
+
+export const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
