@@ -78,7 +78,7 @@ double convert(Digits &d, std::int64_t exponent)
 
 } // namespace
 
-void read_number(ByteSource &data, double &value)
+bool read_number(ByteSource &data, double &value)
 {
     int c = skip_blanks(data);
     bool negative = take_sign(data, c);
@@ -92,7 +92,7 @@ void read_number(ByteSource &data, double &value)
         for (c = next_byte(data); is_digit(c); c = next_byte(data))
             take_digit(digits, c, false);
     if (!digits.any)
-        return;
+        return false;
 
     // The marker and its sign are taken even when no digit follows; the
     // exponent is then 0.
@@ -118,4 +118,5 @@ void read_number(ByteSource &data, double &value)
     else
         magnitude = convert(digits, decimal_exponent);
     value = negative ? -magnitude : magnitude;
+    return true;
 }

@@ -6,10 +6,11 @@
 #include "scan.h"
 
 // A number, as the syntax of the data file has it: sign, digits, point,
-// digits, exponent, after any blanks. Without a digit value keeps its
+// digits, exponent, after any blanks. Without a digit, value keeps its
 // value, and what was taken (a sign, a point) is used up. Any number of
 // digits converts exactly in fixed memory; beyond the double range the value
-// is infinite or zero.
-void read_number(ByteSource &data, double &value);
+// is infinite or zero. True when a number was read (the matrix's reader
+// does not look; the data file's check does).
+bool read_number(ByteSource &data, double &value);
 
 #endif

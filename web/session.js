@@ -1,16 +1,25 @@
 // session.js - the console's session as it is kept: the program's output
 // once, as the bytes it wrote, packed a block at a time (packer.js), with an
-// index of line starts, the echoes of what was typed, and the places a
-// reader jumps to.
+// index of line starts, the echoes of what was typed, the lines that the
+// page itself adds (a new run), and the reports and sections in it.
 //
 // Nothing is decoded when it comes: a block is unpacked, and a line decoded
-// from code page 949 (the WHATWG euc-kr decoder), only when it is shown or
-// searched, so the cost of a report on the page is the cost of indexing the
-// line feeds that the worker found. Past `limit` bytes the oldest output is
-// dropped, whole chunks at a time.
+// from code page 949 (the WHATWG euc-kr decoder), only when it is shown,
+// searched or copied, so the cost of a report on the page is the cost of
+// indexing the line feeds that the worker found. Past `limit` bytes the
+// oldest output is dropped, whole chunks at a time.
+//
+// A place in the session is a line number (from firstLine to lastLine) and
+// a column: a byte of the program's output takes a column, and a Hangul
+// syllable, two bytes of code page 949, two, as in the console's coding
+// font; a typed character takes one, or two if it is wide.
 
-const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
-const LONGEST_TITLE = 15;              // bytes of "5. Verification"
+// The sections' titles, as the program writes them, and the title that
+// opens a report.
+export const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
+const LONGEST_TITLE = Math.max(...TITLES.map(title => title.length));   // bytes: the titles are ASCII
+const PAIR_TITLE = '\uD589\uB82C';     // "행렬", the line above the rows of a pair printout
+const SEPARATOR = '     |     ';       // between the two sides of a pair row
 const NOTHING = new Uint8Array(0);
 const FIND_BATCH = 256;                // lines a search looks at between two yields
 
@@ -61,22 +70,39 @@ export function rawChunk(bytes, saved) {
     return { bytes, packed: null, length: bytes.length, feeds, titles: [], saved };
 }
 
+// The block that a Packer holds, packed as a chunk of standard output, and
+// the packer's block empty again: its line feeds, its titles with what the
+// block before left open (see findTitles), its packed parts in the spares
+// that takeSpare gives (see Packer.seal). Returns { chunk, open }.
+export function packedChunk(packer, open, takeSpare) {
+    const block = packer.block;
+    const feeds = packer.lineFeeds();
+    const found = findTitles(block, feeds, open);
+    const length = block.length;
+    const packed = packer.seal(takeSpare);
+    return { chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true }, open: found.open };
+}
+
 export class Session {
     // unpackers: Packers of the page's own, which unpack the packed chunks
     // (filled in once they are made, before any chunk comes).
     constructor(limit, unpackers) {
         this.limit = limit;
         this.unpackers = unpackers;
-        this.chunks = [];                  // { bytes | packed, start, length, saved }, in order
+        this.chunks = [];                  // { bytes | packed, start, length, saved, run }, in order
         this.total = 0;                    // bytes written since the session began
         this.dropped = 0;                  // of them, dropped from the front
         this.starts = new Float64Array(1024);   // line starts, absolute offsets
         this.count = 1;                    // lines kept, the last one open
         this.base = 0;                     // lines dropped before the first kept
         this.echoes = new Map();           // line number -> what was typed there
+        this.unfed = new Set();            // lines that end with no line feed of the output
+        this.pageLines = new Map();        // line number -> { run }: a line of the page's own
         this.widest = 0;                   // columns of the widest line
-        this.marks = [];                   // { line, label }: sizes and sections
-        this.size = null;                  // the size answered last
+        this.run = 1;                      // the run that output goes to now
+        this.runs = [{ number: 1, line: 0, started: new Date() }];
+        this.reports = [];                 // { number, run, line, size, reading }: line of its "1. Original"
+        this.sections = [];                // { line, title, report }
         this.unpacked = [];                // { packer, chunk, bytes, used }
         this.uses = 0;
         this.decoder = new TextDecoder('euc-kr');
@@ -86,19 +112,31 @@ export class Session {
     get firstLine() { return this.base; }
     get lastLine() { return this.base + this.count - 1; }
 
-    // A chunk of output (see rawChunk), in the order written.
-    append(chunk) {
+    // A chunk of output (see rawChunk), in the order written. A report's
+    // size is what the program took, counted from its first printout (see
+    // sizeOf); `reading` is what the program read of the data file for the
+    // reports that begin in the chunk.
+    append(chunk, reading = null) {
         if (chunk.length === 0)
             return;
         const start = this.total;
         this.chunks.push({ bytes: chunk.bytes, packed: chunk.packed, start, length: chunk.length,
-                           saved: chunk.saved });
+                           saved: chunk.saved, run: this.run });
         this.total += chunk.length;
         for (const feed of chunk.feeds)
             this.endLine(start + feed, start + feed + 1);
         this.widen(this.starts[this.count - 1], this.total);
-        for (const [offset, title] of chunk.titles)
-            this.marks.push({ line: this.lineAt(start + offset), label: `size ${this.size ?? '?'}: ${title}` });
+        for (const [offset, title] of chunk.titles) {
+            const line = this.lineAt(start + offset);
+            if (title === TITLES[0])
+                this.reports.push({ number: this.reports.length + 1, run: this.run, line, size: null, reading });
+            const report = this.reports.at(-1);
+            if (report !== undefined && report.run === this.run)
+                this.sections.push({ line, title, report });
+        }
+        for (const report of this.reports)
+            if (report.size === null && report.line + 3 < this.lastLine)
+                report.size = this.sizeOf(report.line + 3);
         this.drop();
     }
 
@@ -111,23 +149,37 @@ export class Session {
         const typed = text.replace(/\n$/, '');
         const at = ahead ? this.starts[this.count - 1] : this.total;
         this.echoes.set(line, typed);
-        this.size = typed.trim();
-        this.marks.push({ line, label: `size ${this.size || '(none)'}` });
+        this.unfed.add(line);
         this.widen(this.starts[this.count - 1], at + typed.length);
         this.endLine(at, at);
     }
 
+    // A new run of the program: the lines before stay, the page's own line
+    // marks where the new one begins, and its output starts on a line of
+    // its own.
+    startRun() {
+        if (this.width(this.lastLine) > 0)
+            this.endPageLine();
+        this.run += 1;
+        const line = this.lastLine;
+        this.pageLines.set(line, { run: this.run });
+        this.endPageLine();
+        this.runs.push({ number: this.run, line, started: new Date() });
+    }
+
     // The text of line number `line` (from firstLine to lastLine), from the
-    // bytes of its output when the caller has them already.
-    line(line, bytes = this.bytes(...this.range(line))) {
+    // bytes of its output when the caller has them already; a line of the
+    // page's own is its own text, as `pageText` gives it.
+    line(line, bytes = this.bytes(...this.range(line)), pageText = pageLine => `-- ${pageLine.run} --`) {
+        const page = this.pageLines.get(line);
+        if (page !== undefined)
+            return pageText(page);
         return this.decoder.decode(bytes) + (this.echoes.get(line) ?? '');
     }
 
-    // The columns [from, to) of a line, as the console shows them: a byte
-    // of the program's output takes a column, and a Hangul syllable, two
-    // bytes of code page 949, two in the console's coding font. A syllable
-    // cut at the left edge gives way to a space, so that every line shown
-    // starts at the same column.
+    // The columns [from, to) of a line, as the console shows them. A
+    // syllable cut at the left edge gives way to a space, so that every
+    // line shown starts at the same column.
     columns(line, from, to) {
         const [start, end] = this.range(line);
         const bytes = this.bytes(start, Math.min(end, start + to + 1));
@@ -153,6 +205,49 @@ export class Session {
         return end - start + (echo === undefined ? 0 : typedWidth(echo));
     }
 
+    // The column where the character at `column` of the line begins (or,
+    // with `after`, where the next begins): a place between two columns of
+    // one syllable belongs to the syllable.
+    snap(line, column, after = false) {
+        const [start, end] = this.range(line);
+        const bytes = this.bytes(start, Math.min(end, start + column + 1));
+        let at = 0;
+        while (at < bytes.length) {
+            const size = bytes[at] >= 0x81 ? 2 : 1;
+            if (at + size > column)
+                return after && at < column ? at + size : at;
+            at += size;
+        }
+        if (column <= end - start)
+            return column;
+        const echo = this.echoes.get(line);
+        let typed = end - start;
+        for (const character of echo ?? '') {
+            const size = widthOf(character);
+            if (typed + size > column)
+                return after && typed < column ? typed + size : typed;
+            typed += size;
+        }
+        return Math.min(column, typed);
+    }
+
+    // The text between two places, in the order given: whole lines, or
+    // their columns, a line feed between two lines.
+    textBetween(from, to, pageText) {
+        const lines = [];
+        for (let line = Math.max(from.line, this.firstLine); line <= Math.min(to.line, this.lastLine); ++line) {
+            const first = line === from.line ? from.column : 0;
+            const last = line === to.line ? to.column : Infinity;
+            if (first === 0 && last >= this.width(line))
+                lines.push(this.line(line, undefined, pageText));
+            else if (this.pageLines.has(line))
+                lines.push([...this.line(line, undefined, pageText)].slice(first, last).join(''));
+            else
+                lines.push(this.columns(line, first, Math.min(last, this.width(line))));
+        }
+        return lines.join('\n');
+    }
+
     // The bytes [start, end) of the kept output, from as many chunks as
     // they span.
     bytes(start, end) {
@@ -174,42 +269,99 @@ export class Session {
     }
 
     // The whole kept session as text, the echoes in their places.
-    text() {
+    text(pageText) {
         const lines = [];
         for (let line = this.firstLine; line <= this.lastLine; ++line)
-            lines.push(this.line(line));
+            lines.push(this.line(line, undefined, pageText));
         return lines.join('\n');
     }
 
-    // What Save saves: standard output as it was written, as far as kept,
-    // a chunk at a time; each part is valid until the next is asked for.
-    *saved() {
+    // What Save saves of a run: standard output as it was written, as far
+    // as kept, a chunk at a time; each part is valid until the next is
+    // asked for.
+    *saved(run = this.run) {
         for (const chunk of this.chunks)
-            if (chunk.saved)
+            if (chunk.saved && chunk.run === run)
                 yield this.chunkBytes(chunk);
     }
 
+    // Bytes that Save saves of a run.
+    savedSize(run = this.run) {
+        let size = 0;
+        for (const chunk of this.chunks)
+            if (chunk.saved && chunk.run === run)
+                size += chunk.length;
+        return size;
+    }
+
+    // The run, the report and the section that a line lies in (null where
+    // there is none), as the jump list names them.
+    where(line) {
+        let run = this.runs[0];
+        for (const each of this.runs)
+            if (each.line <= line)
+                run = each;
+        let section = null;
+        for (const each of this.sections)
+            if (each.line <= line)
+                section = each;
+        if (section !== null && section.report.run !== run.number)
+            section = null;
+        return { run, report: section?.report ?? null, section: section?.title ?? null };
+    }
+
+    // The pair printout ("행렬" and its rows) that holds the line, or else
+    // the first one after it: { line, rows } (the line of its title and how
+    // many rows follow it), or null.
+    printoutAt(line) {
+        let title = null;
+        if (this.line(line).includes(SEPARATOR)) {
+            let above = line - 1;
+            while (above > this.firstLine && this.line(above).includes(SEPARATOR))
+                --above;
+            if (this.line(above) === PAIR_TITLE)
+                title = above;
+        }
+        for (let at = line; title === null && at <= this.lastLine; ++at)
+            if (this.line(at) === PAIR_TITLE)
+                title = at;
+        if (title === null)
+            return null;
+        let rows = 0;
+        while (title + rows < this.lastLine && this.line(title + rows + 1).includes(SEPARATOR))
+            ++rows;
+        return { line: title, rows };
+    }
+
     // The next line at or after `from` (before it when backwards) whose
-    // text holds `query`, or -1: a generator that returns it, and yields
-    // after every FIND_BATCH lines so that a caller can give the thread
-    // back on the way. Lines are decoded one at a time, and the lines
-    // dropped meanwhile are passed over. An ASCII character is a byte of
-    // its own in code page 949, so a line can hold an ASCII query only if
+    // text holds `query`, case aside unless matchCase: a generator that
+    // returns { line, index } (the index in the line's text), or null, and
+    // yields after every FIND_BATCH lines so that a caller can give the
+    // thread back on the way. Lines are decoded one at a time, and the
+    // lines dropped meanwhile are passed over. An ASCII character is a byte
+    // of its own in code page 949, so a line can hold an ASCII query only if
     // its bytes hold the query's: the others are not decoded. (The second
     // byte of a syllable can be a letter, so the decoded line decides.)
-    *find(query, from, backwards) {
+    *find(query, from, backwards, matchCase = false) {
         if (query === '')
-            return -1;
+            return null;
+        const wanted = matchCase ? query : query.toLowerCase();
         const ascii = /^[\x00-\x7f]*$/.test(query) ? new TextEncoder().encode(query) : null;
         const step = backwards ? -1 : 1;
         for (let line = from, looked = 1; ; line += step, ++looked) {
             if (!backwards && line < this.firstLine)
                 line = this.firstLine;
             if (line < this.firstLine || line > this.lastLine)
-                return -1;
-            const bytes = this.bytes(...this.range(line));
-            if ((ascii === null || this.echoes.has(line) || holds(bytes, ascii)) && this.line(line, bytes).includes(query))
-                return line;
+                return null;
+            if (!this.pageLines.has(line)) {
+                const bytes = this.bytes(...this.range(line));
+                if (ascii === null || this.echoes.has(line) || holds(bytes, ascii, matchCase)) {
+                    const text = this.line(line, bytes);
+                    const index = (matchCase ? text : text.toLowerCase()).indexOf(wanted);
+                    if (index >= 0)
+                        return { line, index };
+                }
+            }
             if (looked % FIND_BATCH === 0)
                 yield;
         }
@@ -221,7 +373,7 @@ export class Session {
     range(line) {
         const k = line - this.base;
         const start = this.starts[k];
-        const end = k + 1 < this.count ? this.starts[k + 1] - (this.echoes.has(line) ? 0 : 1) : this.total;
+        const end = k + 1 < this.count ? this.starts[k + 1] - (this.unfed.has(line) ? 0 : 1) : this.total;
         return [start, end];
     }
 
@@ -236,6 +388,12 @@ export class Session {
         this.starts[this.count++] = next;
     }
 
+    // The open line ends here, with no line feed of the output.
+    endPageLine() {
+        this.unfed.add(this.lastLine);
+        this.endLine(this.total, this.total);
+    }
+
     // The line that holds the byte at `offset`.
     lineAt(offset) {
         let low = 0, high = this.count - 1;
@@ -247,6 +405,15 @@ export class Session {
                 high = middle - 1;
         }
         return this.base + low;
+    }
+
+    // The size of a report, from the first row of its first printout: its
+    // right side is the identity, every field of it one point; a report of
+    // size 0 has no row there.
+    sizeOf(line) {
+        const text = this.line(line);
+        const side = text.indexOf(SEPARATOR);
+        return side < 0 ? 0 : text.slice(side + SEPARATOR.length).split('.').length - 1;
     }
 
     // Columns: bytes count columns (see columns()).
@@ -310,30 +477,42 @@ export class Session {
         this.starts.copyWithin(0, k, this.count);
         this.count -= k;
         this.base += k;
-        this.marks = this.marks.filter(mark => mark.line >= this.base);
-        for (const line of this.echoes.keys())
+        this.sections = this.sections.filter(section => section.line >= this.base);
+        this.reports = this.reports.filter(report => report.line >= this.base);
+        for (const lines of [this.echoes, this.pageLines])
+            for (const line of lines.keys())
+                if (line < this.base)
+                    lines.delete(line);
+        for (const line of this.unfed)
             if (line < this.base)
-                this.echoes.delete(line);
+                this.unfed.delete(line);
     }
 }
 
-// Whether the bytes hold the bytes of `part`, one after another.
-function holds(bytes, part) {
-    for (let at = bytes.indexOf(part[0]); at >= 0 && at + part.length <= bytes.length; at = bytes.indexOf(part[0], at + 1)) {
-        let k = 1;
-        while (k < part.length && bytes[at + k] === part[k])
-            ++k;
-        if (k === part.length)
-            return true;
-    }
+// Whether the bytes hold the bytes of `part`, one after another, ASCII
+// letters matched in either case unless matchCase. The first byte is found
+// by indexOf, in each of its cases.
+function holds(bytes, part, matchCase) {
+    const fold = byte => (!matchCase && byte >= 0x41 && byte <= 0x5a ? byte + 32 : byte);
+    const firsts = new Set([part[0], fold(part[0]), matchCase ? part[0] : unfold(part[0])]);
+    for (const first of firsts)
+        for (let at = bytes.indexOf(first); at >= 0 && at + part.length <= bytes.length; at = bytes.indexOf(first, at + 1)) {
+            let k = 1;
+            while (k < part.length && fold(bytes[at + k]) === fold(part[k]))
+                ++k;
+            if (k === part.length)
+                return true;
+        }
     return false;
 }
 
+const unfold = byte => (byte >= 0x61 && byte <= 0x7a ? byte - 32 : byte);
+
 // Typed text in columns: two for a wide character (every Hangul syllable
 // is one), one for the rest.
-const widthOf = character => (character.codePointAt(0) >= 0x1100 ? 2 : 1);
+export const widthOf = character => (character.codePointAt(0) >= 0x1100 ? 2 : 1);
 
-function typedWidth(text) {
+export function typedWidth(text) {
     let columns = 0;
     for (const character of text)
         columns += widthOf(character);

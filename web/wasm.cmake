@@ -34,10 +34,21 @@ target_link_libraries(pack PRIVATE gauss_jordan_flags)
 target_compile_options(pack PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
 target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry)
 
+# The data file's check, check.wasm (web/check_wasm.cpp): the program's
+# own scanner and decimal converter, which the page asks what the program
+# reads of the file in its text area.
+add_executable(check ${PROJECT_SOURCE_DIR}/web/check_wasm.cpp ${PROJECT_SOURCE_DIR}/src/data_check.cpp
+               ${PROJECT_SOURCE_DIR}/src/decimal.cpp ${PROJECT_SOURCE_DIR}/src/scan.cpp)
+target_include_directories(check PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(check PRIVATE gauss_jordan_flags)
+target_compile_options(check PRIVATE ${GJ_WARNING_FLAGS})
+target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry)
+
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES index.html style.css errors.js page.js session.js packer.js worker.js wasi.js)
+set(GJ_PAGE_FILES index.html style.css errors.js page.js language.js texts-en.js texts-ko.js datafile.js
+    checker.js store.js run.js worker.js wasi.js view.js session.js packer.js find.js announce.js save.js)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}
@@ -51,4 +62,5 @@ add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack> ${GJ_SITE}/pack.wasm
-  DEPENDS gauss-jordan pack ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:check> ${GJ_SITE}/check.wasm
+  DEPENDS gauss-jordan pack check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)

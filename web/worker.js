@@ -5,17 +5,19 @@
 // program from its start (both compiled WebAssembly.Modules: the program
 // and pack.wasm); { type: "input", bytes } is what was typed at the
 // console, Enter included; a "file" field in any message is the data file's
-// bytes as they are now. To the page: { type: "output", chunk } with what
-// was written (a chunk as session.js keeps it), a packed block at a time
-// and at least every 50 ms while the program runs; { type: "waiting" } when
-// it waits for an answer; { type: "exit", status } at its end;
+// bytes as they are now, and "version" the page's number for them. To the
+// page: { type: "output", chunk } with what was written (a chunk as
+// session.js keeps it), a packed block at a time and at least every 50 ms
+// while the program runs; { type: "read", version } when the program opens
+// the data file, after the output before it; { type: "waiting" } when it
+// waits for an answer; { type: "exit", status } at its end;
 // { type: "crash", message } if the WebAssembly trapped.
 //
 // The program runs from one answer to its next read without a break, so
 // nothing comes back from the page meanwhile: its output is packed here,
 // where the bytes are, into memory made ready while the program waited.
 import { makeSpare, Packer } from './packer.js';
-import { findTitles, rawChunk } from './session.js';
+import { packedChunk, rawChunk } from './session.js';
 import { Process } from './wasi.js';
 
 // While the program waits, spares are made ready for the packed blocks of
@@ -27,6 +29,7 @@ const SPARES = 192;                // 48 MiB
 const SPARES_AT_ONCE = 16;
 
 let dataFile = new Uint8Array(0);
+let dataVersion = 0;
 let process = null;
 let packer = null;
 let sentAt = 0;
@@ -39,15 +42,19 @@ let preparing = false;
 function send() {
     if (packer === null || packer.filled === 0)
         return;
-    const block = packer.block;
-    const feeds = packer.lineFeeds();
-    const found = findTitles(block, feeds, open);
-    open = found.open;
-    const length = block.length;
-    const packed = packer.seal(() => spares.pop());
-    postMessage({ type: 'output', chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true } },
-                [...packed.map(part => part.buffer), feeds.buffer]);
+    const packed = packedChunk(packer, open, () => spares.pop());
+    open = packed.open;
+    const chunk = packed.chunk;
+    postMessage({ type: 'output', chunk }, [...chunk.packed.map(part => part.buffer), chunk.feeds.buffer]);
     sentAt = performance.now();
+}
+
+// The data file as the program opens it, and which of the page's versions
+// it is.
+function openDataFile() {
+    send();
+    postMessage({ type: 'read', version: dataVersion });
+    return dataFile.slice();
 }
 
 const screen = {
@@ -97,7 +104,7 @@ async function start(program, packerModule) {
     packer ??= await Packer.create(packerModule);
     packer.filled = 0;
     open = new Uint8Array(0);
-    process = new Process(screen, () => dataFile.slice());
+    process = new Process(screen, openDataFile);
     const instance = await WebAssembly.instantiate(program, process.imports);
     starting = false;
     for (const bytes of typed)
@@ -108,8 +115,10 @@ async function start(program, packerModule) {
 
 onmessage = async event => {
     const message = event.data;
-    if (message.file !== undefined)
+    if (message.file !== undefined) {
         dataFile = message.file;
+        dataVersion = message.version;
+    }
     try {
         if (message.type === 'start')
             await start(message.program, message.packer);

@@ -131,24 +131,54 @@ export async function pasteData(page, text) {
 }
 
 // The file that a click on the button saves, from the browser's download
-// folder.
-export async function saved(page, button, name) {
-    const file = path.join(browser.downloads, name);
-    fs.rmSync(file, { force: true });
+// folder: { name, bytes }.
+export async function saved(page, button) {
+    const before = new Set(fs.readdirSync(browser.downloads));
     await page.click(button);
     let size = -1;
     for (let k = 0; k < 200; ++k) {
-        await new Promise(resolve => setTimeout(resolve, 100));
-        // Done when it exists and has stopped growing.
-        if (fs.existsSync(file)) {
+        await pause(100);
+        // Done when a new file is there and has stopped growing (a
+        // browser may write it under a name of its own first).
+        const names = fs.readdirSync(browser.downloads).filter(name => !before.has(name) && !/\.(part|crdownload)$|^\.|\.download$/.test(name));
+        if (names.length === 1) {
+            const file = path.join(browser.downloads, names[0]);
             const now = fs.statSync(file).size;
             if (now === size && now > 0)
-                return fs.readFileSync(file);
+                return { name: names[0], bytes: fs.readFileSync(file) };
             size = now;
         }
     }
-    assert.fail(`${name} was not saved into ${browser.downloads}: ${fs.readdirSync(browser.downloads)}`);
+    assert.fail(`nothing was saved into ${browser.downloads}: ${fs.readdirSync(browser.downloads)}`);
 }
+
+// The item of the Go to menu whose label is the text, chosen by a click.
+export async function goTo(page, label) {
+    if (await page.evaluate(() => document.getElementById('jump-menu').hidden))
+        await page.click('#jump');
+    const index = await page.evaluate(label => [...document.querySelectorAll('#jump-menu [role=menuitem]')]
+        .findIndex(item => item.textContent === label), label);
+    assert.ok(index >= 0, `no "${label}" to go to`);
+    await page.click(`#jump-menu [role=menuitem]:nth-child(${index + 1})`);
+}
+
+// The labels of the Go to menu.
+export async function goToLabels(page) {
+    await page.click('#jump');
+    const labels = await page.evaluate(() =>
+        [...document.querySelectorAll('#jump-menu [role=menuitem]')].map(item => item.textContent));
+    await page.press('Escape');
+    return labels;
+}
+
+// The text of the line at the top of the console's view, as laid out.
+export const topOfView = page => page.evaluate(() => new Promise(resolve => requestAnimationFrame(() =>
+    requestAnimationFrame(() => {
+        const view = document.getElementById('console').getBoundingClientRect();
+        const line = [...document.getElementById('lines').children]
+            .find(node => node.getBoundingClientRect().bottom > view.top + 2);
+        resolve(line?.textContent ?? null);
+    }))));
 
 // axe-core, pinned in the lock file, put into the page by the test itself.
 const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');

@@ -14,9 +14,9 @@ import path from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, decode, editData, engine, focused, native, nativeText, openPage, pageErrors, pasteData,
-    pause, report, sample, saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations,
-    waitFor, withEchoes,
+    PROMPT, TITLES, answer, decode, editData, engine, focused, goTo, goToLabels, native, nativeText, openPage,
+    pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
+    untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 
 useBrowser();
@@ -29,9 +29,17 @@ describe(`the page in ${engine}`, () => {
         await answer(page, '-1', 'ended', 2);
         assert.equal(await screenText(page), withEchoes(report('example_3x3.txt'), ['3', '-1']));
         assert.match(await textOf(page, '#status'), /ended, with exit status 0/);
+        // UTF-8 first; then the console program's own bytes. Each file is
+        // named by the time the run began, and the page says what it saved.
         const expected = native(sample, '3\n-1\n');
-        assert.deepEqual(await saved(page, '#save-cp949', 'report.txt'), expected);
-        assert.equal((await saved(page, '#save-utf8', 'report-utf8.txt')).toString('utf8'), decode(expected));
+        const utf8 = await saved(page, '#save-utf8');
+        assert.match(utf8.name, /^gauss-jordan-\d{4}-\d\d-\d\d-\d{6}\.txt$/);
+        assert.equal(utf8.bytes.toString('utf8'), decode(expected));
+        assert.match(await textOf(page, '#said'), new RegExp(`Saved ${utf8.name} \\(${(utf8.bytes.length / 1024).toFixed(1)} KiB, UTF-8\\)`));
+        const cp949 = await saved(page, '#save-cp949');
+        assert.equal(cp949.name, utf8.name.replace('.txt', '-cp949.txt'));
+        assert.deepEqual(cp949.bytes, expected);
+        assert.match(await textOf(page, '#said'), /code page 949/);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
@@ -77,7 +85,7 @@ describe(`the page in ${engine}`, () => {
         await page.close();
     });
 
-    it('ends at -1, says so, and starts again', async () => {
+    it('ends at -1, says so, and starts again below the run before', async () => {
         const page = await openPage();
         await answer(page, '-1', 'ended', 1);
         assert.equal(await page.evaluate(() => document.getElementById('restart').hidden), false);
@@ -85,11 +93,16 @@ describe(`the page in ${engine}`, () => {
         const start = two.slice(0, two.indexOf(PROMPT) + PROMPT.length);
         assert.equal(await screenText(page), start + '-1\n');
         await page.click('#restart');
-        await waitFor(page, 'waiting', 1);
-        assert.equal(await screenText(page), start);
-        await answer(page, '1', 'waiting', 2);
-        await answer(page, '-1', 'ended', 2);
-        assert.equal(await screenText(page), withEchoes(nativeText(sample, '1\n-1\n'), ['1', '-1']));
+        await waitFor(page, 'waiting', 2);
+        assert.equal(await page.evaluate(() => window.gaussJordan.runText()), start);
+        await answer(page, '1', 'waiting', 3);
+        await answer(page, '-1', 'ended', 3);
+        const second = withEchoes(nativeText(sample, '1\n-1\n'), ['1', '-1']);
+        assert.equal(await page.evaluate(() => window.gaussJordan.runText()), second);
+        // The run before stays above, and a line of the page's own says
+        // where the new one begins.
+        const whole = await screenText(page);
+        assert.equal(whole, `${start}-1\n\u2500\u2500 the program started again: run 2 \u2500\u2500\n${second}`);
         await page.close();
     });
 
@@ -126,7 +139,7 @@ describe(`the page in ${engine}`, () => {
         // The button, reached by keyboard, does.
         await page.focus('#restart');
         await page.press('Enter');
-        await waitFor(page, 'waiting', 1);
+        await waitFor(page, 'waiting', 3);
         assert.equal(await focused(page), 'answer');
         await page.click('#stop');
         assert.equal(await state(page), 'ended');
@@ -134,7 +147,7 @@ describe(`the page in ${engine}`, () => {
         // Started again after Stop, the program is not fetched again.
         const fetched = page.requested.get('/gauss-jordan.wasm');
         await page.click('#restart');
-        await waitFor(page, 'waiting', 1);
+        await waitFor(page, 'waiting', 4);
         assert.equal(page.requested.get('/gauss-jordan.wasm'), fetched);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
@@ -145,7 +158,7 @@ describe(`the page in ${engine}`, () => {
         await page.focus('#data');
         await page.press('Tab');
         assert.equal(await focused(page), 'load-button');
-        assert.equal(await page.evaluate(() => document.getElementById('file-note').hidden), true);
+        assert.match(await textOf(page, '#file-note'), /^The program reads 9 numbers from this file/);
         // Enter on the button opens the file chooser: its click on the file
         // input, which the test takes instead of a chooser.
         await page.evaluate(() => document.getElementById('load').addEventListener('click', event => {
@@ -194,36 +207,23 @@ describe(`the page in ${engine}`, () => {
         const total = expected.split('\n').length;
         assert.ok(total > 5000, `${total} lines`);
         // Only the lines in view (and a margin) are laid out.
-        assert.ok(await page.evaluate(() => document.getElementById('lines').textContent.split('\n').length) < 400);
-        const topOfView = () => page.evaluate(() => new Promise(resolve => requestAnimationFrame(() =>
-            requestAnimationFrame(() => {
-                const view = document.getElementById('console').getBoundingClientRect();
-                const lines = document.getElementById('lines');
-                const height = lines.getBoundingClientRect().height / lines.textContent.split('\n').length;
-                const skipped = Math.round((view.top - lines.getBoundingClientRect().top) / height);
-                resolve(lines.textContent.split('\n')[Math.max(skipped, 0)]);
-            }))));
-        // The line at the top of the view, as far as its columns are laid out.
-        const assertTop = async line => {
-            const shown = await topOfView();
-            assert.ok(shown.length > 0 && line.startsWith(shown), `${shown} at the top, not ${line}`);
-        };
+        assert.ok(await page.evaluate(() => document.getElementById('lines').children.length) < 400);
+        // The line at the top of the view.
+        const assertTop = async line => assert.equal(await topOfView(page), line);
         // Scrolled to the top, the first line of the session.
         await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
         await assertTop(expected.split('\n')[0]);
-        // Each size and each of its sections in the jump list.
-        const labels = await page.evaluate(() =>
-            [...document.querySelectorAll('#jump option')].map(option => option.textContent));
-        assert.deepEqual(labels.slice(1), [`size ${n}`, ...TITLES.map(title => `size ${n}: ${title}`)]);
-        await page.evaluate(() => {
-            const jump = document.getElementById('jump');
-            jump.value = [...jump.options].find(option => option.textContent.endsWith('3. Backward')).value;
-            jump.dispatchEvent(new Event('change'));
-        });
+        // The report, by its number and the size the program took, and each
+        // of its sections, in Go to.
+        const name = `Report 1 (${n} \u00d7 ${n})`;
+        assert.deepEqual(await goToLabels(page), [name, ...TITLES.map(title => `${name}: ${title}`)]);
+        await goTo(page, `${name}: ${texts.backward}`);
         await assertTop(texts.backward);
+        assert.equal(await textOf(page, '#where'), `${name}: ${texts.backward}`);
         // Find, by keyboard: the next line holding the text, the next again,
-        // then back to the one before.
-        const holding = expected.split('\n').flatMap((text, k) => text.includes('elimination') ? [k + 1] : []);
+        // then back to the one before, each said by its place.
+        const lines = expected.split('\n');
+        const holding = lines.flatMap((text, k) => text.includes('elimination') ? [k] : []);
         const said = async () => {
             await page.waitFor(() => !document.getElementById('find-status').textContent.startsWith('Searching'), 30000);
             return textOf(page, '#find-status');
@@ -231,12 +231,14 @@ describe(`the page in ${engine}`, () => {
         await page.focus('#find-text');
         await page.type('elimination');
         await page.press('Enter');
-        assert.match(await said(), new RegExp(`on line ${holding[0]} of ${total}\\.`));
+        assert.equal(await said(), `\u201celimination\u201d: ${name}: ${texts.forward}.`);
+        await assertTop(lines[holding[0] - 2]);
         await page.press('Enter');
-        assert.match(await said(), new RegExp(`on line ${holding[1]} of `));
-        await assertTop(expected.split('\n')[holding[1] - 3]);
+        await said();
+        await assertTop(lines[holding[1] - 2]);
         await page.press('Enter', ['Shift']);
-        assert.match(await said(), new RegExp(`on line ${holding[0]} of `));
+        await said();
+        await assertTop(lines[holding[0] - 2]);
         // Typed during a long report, a line waits for the next read.
         await page.focus('#answer');
         await page.type(String(n));
@@ -269,7 +271,7 @@ describe(`the page in ${engine}`, () => {
             await answer(page, '-1', 'ended', 2);
             seen.ended = await violations(page);
             await page.click('#restart');
-            await waitFor(page, 'waiting', 1);
+            await waitFor(page, 'waiting', 3);
             await page.click('#stop');
             seen.stopped = await violations(page);
             for (const [when, found] of Object.entries(seen))

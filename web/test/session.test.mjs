@@ -1,8 +1,10 @@
 // session.test.mjs - the console's kept session without a browser: the
 // native program's report packed by pack.wasm (packer.js, in node's
-// WebAssembly) and kept by session.js, cut into blocks anywhere; the columns
-// a line shows; the sections' titles, also where a block cuts one; the
-// echoes; the oldest output dropped past the limit.
+// WebAssembly) as the worker packs it (session.js's packedChunk) and kept
+// by session.js, cut into blocks anywhere; the columns a line shows; the
+// reports and their sections, also where a block cuts a title; the echoes;
+// runs; the text between two places; Find; the oldest output dropped past
+// the limit.
 //
 //   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan node --test session.test.mjs
 import assert from 'node:assert/strict';
@@ -12,7 +14,7 @@ import { before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { Packer, SPARE_SIZE, makeSpare } from '../packer.js';
-import { Session, findTitles, rawChunk } from '../session.js';
+import { Session, packedChunk, rawChunk } from '../session.js';
 import { native, texts } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -30,20 +32,16 @@ before(async () => {
 });
 
 // The output cut into blocks where `cuts` says, each packed as the worker
-// packs it (its line feeds found, its titles with what the block before
-// left open), and kept by a session.
+// packs it, and kept by a session.
 function kept(bytes, cuts, limit = Infinity, spares = () => undefined) {
     const session = new Session(limit, unpackers);
     let open = new Uint8Array(0);
     for (let k = 0, from = 0; from < bytes.length; ++k) {
         const to = Math.min(bytes.length, cuts[k] ?? bytes.length);
         packer.write(bytes.subarray(from, to));
-        const block = packer.block;
-        const feeds = packer.lineFeeds();
-        const found = findTitles(block, feeds, open);
-        open = found.open;
-        const length = block.length;
-        session.append({ bytes: null, packed: packer.seal(spares), length, feeds, titles: found.titles, saved: true });
+        const packed = packedChunk(packer, open, spares);
+        open = packed.open;
+        session.append(packed.chunk);
         from = to;
     }
     return session;
@@ -87,13 +85,14 @@ describe('the kept session', () => {
             assert.equal(session.text(), text);
             assert.equal(session.lines, lines.length);
             assert.deepEqual(joined(session.saved()), report);
-            assert.deepEqual(session.marks.map(mark => mark.line), titled, `cut at ${cuts.slice(0, 5)}`);
-            assert.deepEqual(session.marks.map(mark => mark.label), TITLES.map(title => `size ?: ${title}`));
+            assert.deepEqual(session.sections.map(section => section.line), titled, `cut at ${cuts.slice(0, 5)}`);
+            assert.deepEqual(session.sections.map(section => section.title), TITLES);
+            assert.deepEqual(session.reports.map(report => [report.number, report.line, report.size]), [[1, titled[0], 12]]);
             assert.equal(session.widest, Math.max(...lines.map(line => Buffer.byteLength(line, 'latin1') +
                                                                       line.replace(/[^\uAC00-\uD7A3]/g, '').length)));
-            assert.equal(found(session, '3. Backward', 0, false), titled[2]);
-            assert.equal(found(session, '3. Backward', session.lastLine, true), titled[2]);
-            assert.equal(found(session, 'no such text', 0, false), -1);
+            assert.deepEqual(found(session, '3. Backward', 0, false), { line: titled[2], index: 0 });
+            assert.deepEqual(found(session, '3. Backward', session.lastLine, true), { line: titled[2], index: 0 });
+            assert.equal(found(session, 'no such text', 0, false), null);
         }
     });
 
@@ -124,7 +123,7 @@ describe('the kept session', () => {
         assert.equal(session.total - session.dropped, 1200);
         assert.equal(session.text().split('\n')[0], line(18).trimEnd());
         assert.equal(session.firstLine, 1 + 18);
-        assert.deepEqual(session.marks, []);
+        assert.deepEqual([session.sections, session.reports], [[], []]);
         assert.equal(session.echoes.size, 0);
         assert.equal(joined(session.saved()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
     });
@@ -155,13 +154,87 @@ describe('the kept session', () => {
         session.echo('-1\n', true);
         session.append(rawChunk(text('0000\n'), true));
         assert.equal(session.text(), 'size: 60\n\n-1\n   1.00000   2.00000\n');
-        assert.deepEqual(session.marks.map(mark => [mark.line, mark.label]), [[0, 'size 60'], [2, 'size -1']]);
         assert.equal(joined(session.saved()).toString(), 'size: \n   1.00000   2.00000\n');
     });
 
+    it('counts each report\'s size from its first printout, also of size 0, and names the place of a line', () => {
+        const three = native(program, '1 2 3\n4 5 6\n7 8 10\n', '2 0 1\n3\n-1\n');
+        const session = kept(three, [1000]);
+        assert.deepEqual(session.reports.map(report => [report.number, report.size]), [[1, 2], [2, 0], [3, 1], [4, 3]]);
+        const lines = decode(three).split('\n');
+        const result = lines.findLastIndex(line => line === texts.result);
+        const where = session.where(result + 4);
+        assert.deepEqual([where.run.number, where.report.number, where.section], [1, 4, texts.result]);
+        assert.equal(session.where(0).report, null);
+        // The printout at a line: the one it is in, else the next one.
+        assert.deepEqual(session.printoutAt(result), { line: result + 2, rows: 3 });
+        assert.deepEqual(session.printoutAt(result + 4), { line: result + 2, rows: 3 });
+        assert.equal(session.printoutAt(lines.length - 1), null);
+    });
+
+    it('finds a text with case aside unless asked, and where in its line', () => {
+        const session = kept(report, [5000, 10000]);
+        const lines = decode(report).split('\n');
+        const result = lines.indexOf(texts.result);
+        assert.deepEqual(found(session, 'result', 0, false), { line: result, index: 3 });
+        assert.deepEqual(found(session, 'RESULT', 0, false), { line: result, index: 3 });
+        assert.equal(found(session, 'result', 0, false, true), null);
+        assert.deepEqual(found(session, 'Result', 0, false, true), { line: result, index: 3 });
+        const pair = texts.pair_title.trimEnd();
+        const holding = lines.findIndex(line => line.includes(pair));
+        assert.deepEqual(found(session, pair, 0, false), { line: holding, index: lines[holding].indexOf(pair) });
+        assert.deepEqual(found(session, 'ELIMINATION\uD6C4', 0, false),
+                         { line: lines.findIndex(line => line.startsWith('elimination')), index: 0 });
+    });
+
+    it('gives the text between two places whole, a syllable never cut, the echo included', () => {
+        const elimination = report.subarray(report.indexOf(Buffer.from('elimination')));
+        const session = new Session(Infinity, unpackers);
+        session.append(rawChunk(elimination.subarray(0, elimination.indexOf(10) + 1), true));
+        session.append(rawChunk(new TextEncoder().encode('size: '), true));
+        session.echo('12\n');
+        // Columns 11 and 12 are one syllable.
+        assert.deepEqual([11, 12, 13].map(column => session.snap(0, column)), [11, 11, 13]);
+        assert.deepEqual([11, 12, 13].map(column => session.snap(0, column, true)), [11, 13, 13]);
+        assert.deepEqual([6, 7, 8, 9].map(column => session.snap(1, column)), [6, 7, 8, 8]);
+        const cases = [
+            [[0, 0], [0, 11], 'elimination'],
+            [[0, 0], [0, 13], 'elimination\uD6C4'],
+            [[0, 11], [1, 4], '\uD6C4,\nsize'],
+            [[0, 0], [1, 8], 'elimination\uD6C4,\nsize: 12'],
+            [[1, 6], [1, 8], '12'],
+            [[0, 14], [1, 0], '\n'],
+        ];
+        for (const [[line, column], [toLine, toColumn], text] of cases)
+            assert.equal(session.textBetween({ line, column }, { line: toLine, column: toColumn }), text,
+                         `${line}:${column} to ${toLine}:${toColumn}`);
+    });
+
+    it('keeps each run apart: a line of the page marks a new one, and each saves its own bytes', () => {
+        const text = string => new TextEncoder().encode(string);
+        const session = new Session(Infinity, unpackers);
+        session.append(rawChunk(text('banner\nprompt: '), true));
+        session.echo('-1\n');
+        session.startRun();
+        session.append(rawChunk(text('banner\nprompt: '), true));
+        session.append(rawChunk(text('\nstopped mid-li'), true));
+        session.startRun();
+        session.append(rawChunk(text('banner\n'), true));
+        const page = pageLine => `== run ${pageLine.run} ==`;
+        assert.equal(session.text(page), 'banner\nprompt: -1\n== run 2 ==\nbanner\nprompt: \nstopped mid-li\n' +
+                                         '== run 3 ==\nbanner\n');
+        assert.deepEqual(session.runs.map(run => [run.number, run.line]), [[1, 0], [2, 2], [3, 6]]);
+        assert.deepEqual([1, 2, 3].map(run => joined(session.saved(run)).toString()),
+                         ['banner\nprompt: ', 'banner\nprompt: \nstopped mid-li', 'banner\n']);
+        assert.deepEqual([1, 2, 3].map(run => session.savedSize(run)), [15, 30, 7]);
+        assert.deepEqual([0, 2, 3, 5, 6, 7].map(line => session.where(line).run.number), [1, 2, 2, 2, 3, 3]);
+        assert.equal(found(session, 'run', 0, false), null);
+    });
+
     it('says so when a kept block is broken', () => {
-        const session = kept(report, []);
+        // The banner alone: no report, whose size would unpack the block as it comes.
+        const session = kept(report.subarray(0, report.indexOf(Buffer.from(texts.original))), []);
         session.chunks[0].packed = [session.chunks[0].packed[0].slice(0, 100)];
-        assert.throws(() => session.line(session.lastLine), /broken/);
+        assert.throws(() => session.line(0), /broken/);
     });
 });

@@ -1,0 +1,91 @@
+// The data file's check: what the reader reads of a file, and where and why
+// it stops, agreeing with the reader itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data_check.h"
+#include "matrix.h"
+#include "reader_cases.h"
+
+namespace {
+
+DataReading check(const std::string &file)
+{
+    return check_data(reinterpret_cast<const unsigned char *>(file.data()), file.size());
+}
+
+TEST(DataCheck, WhereTheReadingEnds)
+{
+    struct Case {
+        const char *name;
+        std::string file;
+        std::uint64_t numbers, entries;
+        std::size_t end;
+        DataEnd how;
+        std::size_t first_empty;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, 0, 0, DataEnd::blanks, no_offset},
+        {"blanks only", " \n\t ", 0, 0, 4, DataEnd::blanks, no_offset},
+        {"a grid", "1 2\n3 4\n", 4, 4, 8, DataEnd::blanks, no_offset},
+        {"CR LF", "1 2\r\n3 4\r\n", 4, 4, 10, DataEnd::blanks, no_offset},
+        {"Unicode minus", "1 2\n3 \xE2\x88\x92" "4\n", 3, 3, 6, DataEnd::character, no_offset},
+        {"decimal comma", "1,5 2", 1, 1, 1, DataEnd::character, no_offset},
+        {"commas between", "1, 2, 3", 1, 1, 1, DataEnd::character, no_offset},
+        {"full-width digit", "1 \xEF\xBC\x92", 1, 1, 2, DataEnd::character, no_offset},
+        {"byte order mark", "\xEF\xBB\xBF" "1 2", 0, 0, 0, DataEnd::character, no_offset},
+        {"a word", "1 2 x 3", 2, 2, 4, DataEnd::character, no_offset},
+        {"exponent marker, then a letter", "3ex 4", 1, 1, 2, DataEnd::character, no_offset},
+        {"a lone minus uses an entry", "1 - 2", 2, 3, 5, DataEnd::blanks, 2},
+        {"a lone point, then a sign before a letter", ". 1 -x", 1, 3, 5, DataEnd::character, 0},
+        {"Ctrl-Z ends the data", "1 2\x1A" "3 4", 2, 2, 3, DataEnd::ctrl_z, no_offset},
+        {"Ctrl-Z after blanks", "1 2 \x1A", 2, 2, 4, DataEnd::ctrl_z, no_offset},
+        {"Ctrl-Z first", "\x1A" "1", 0, 0, 0, DataEnd::ctrl_z, no_offset},
+        {"NUL", std::string("1\0 2", 4), 1, 1, 1, DataEnd::character, no_offset},
+        {"numbers without blanks", "1-2 1.5.5", 4, 4, 9, DataEnd::blanks, no_offset},
+    };
+    for (const Case &c : cases) {
+        DataReading got = check(c.file);
+        EXPECT_EQ(got.numbers, c.numbers) << c.name;
+        EXPECT_EQ(got.entries, c.entries) << c.name;
+        EXPECT_EQ(got.end, c.end) << c.name;
+        EXPECT_EQ(got.how, c.how) << c.name;
+        EXPECT_EQ(got.first_empty, c.first_empty) << c.name;
+    }
+}
+
+// For every file of the reader's own table, read into a matrix large
+// enough to hold all of it and filled with NaN beforehand (no read gives a
+// NaN): the entries that the check counts are the first ones, those that got
+// a number are as many as it says, and every entry after them is untouched.
+TEST(DataCheck, AgreesWithTheReader)
+{
+    for (const ReaderCase &c : reader_cases) {
+        DataReading got = check(c.file);
+        int n = 1;
+        while (static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n) <= got.entries)
+            ++n;
+        Matrix M = new_matrix(n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                M[i][j] = std::numeric_limits<double>::quiet_NaN();
+        ByteSource data;
+        open_memory_source(data, reinterpret_cast<const unsigned char *>(c.file.data()), c.file.size());
+        read_matrix(data, M, n);
+        std::uint64_t filled = 0, last_filled = 0;
+        for (int k = 0; k < n * n; ++k)
+            if (!std::isnan(M[k / n][k % n])) {
+                ++filled;
+                last_filled = static_cast<std::uint64_t>(k) + 1;
+            }
+        EXPECT_EQ(filled, got.numbers) << c.name;
+        EXPECT_LE(last_filled, got.entries) << c.name;
+        EXPECT_LE(got.end, c.file.size()) << c.name;
+        free_matrix(M);
+    }
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// announce.js - a screen reader follows the session, as a terminal's
+// screen-reader mode reads it: what the program wrote since it last waited
+// is said once, politely, when it waits again or ends (the prompt, a
+// refused answer, the start of a report and how many more lines came),
+// and so is the end of the program. The program's text is marked Korean.
+import { t } from './language.js';
+
+const HEAD = 4;                   // lines of a long output said before the count of the rest
+const WHOLE = 8;                  // outputs of up to this many lines are said whole
+const RULE = /^-{10,}$/;          // the report's rules, which say nothing read aloud
+
+const announcer = {
+    region: document.getElementById('announce'),
+    line: 0,                      // the first line not yet said
+};
+
+export function resetAnnouncer(line = 0) {
+    announcer.line = line;
+}
+
+// Says the lines written since the last time, then the state's text if
+// there is one; the next time starts after the last line, the prompt's.
+export function announce(session, state = null) {
+    const first = Math.max(announcer.line, session.firstLine);
+    const last = session.lastLine;
+    announcer.line = last + 1;
+    // The lines that say something, up to WHOLE of them from the first,
+    // without reading further: a long report has millions.
+    const lines = [];
+    let line = first;
+    for (; line <= last && lines.length <= WHOLE; ++line) {
+        const text = session.line(line);
+        if (text.trim() !== '' && !RULE.test(text))
+            lines.push(text);
+    }
+    const long = line <= last;
+    const parts = [];
+    const program = texts => {
+        const part = document.createElement('p');
+        part.lang = 'ko';
+        part.textContent = texts.join('\n');
+        parts.push(part);
+    };
+    if (!long && lines.length <= WHOLE) {
+        if (lines.length > 0)
+            program(lines);
+    } else {
+        // The head, how many lines follow it, and the last line (the prompt).
+        let headLast = first;
+        for (let found = 0; found < HEAD; ++headLast) {
+            const text = session.line(headLast);
+            if (text.trim() !== '' && !RULE.test(text))
+                ++found;
+        }
+        program(lines.slice(0, HEAD));
+        const more = document.createElement('p');
+        more.textContent = t('moreLines', last - headLast);
+        parts.push(more);
+        program([session.line(last)]);
+    }
+    if (state !== null) {
+        const said = document.createElement('p');
+        said.textContent = state;
+        parts.push(said);
+    }
+    announcer.region.replaceChildren(...parts);
+}

@@ -1,0 +1,49 @@
+// check_wasm.cpp - the data file's check (src/data_check.h) as the page's
+// WebAssembly module, check.wasm: the program's own scanner and decimal
+// converter, which the page asks what the program reads of its data file.
+// The page writes the file into the room that file_room gives, then calls
+// check_file, whose answer lies in the exported reading.
+#include <cstdlib>
+
+#include "data_check.h"
+#include "platform.h"
+
+namespace {
+
+unsigned char *room = nullptr;
+std::size_t room_size = 0;
+
+// numbers, entries, end, how (0 blanks, 1 Ctrl-Z, 2 a character), first
+// empty entry (-1 for none): doubles, which hold every count of a 4 GiB
+// memory exactly, and which JavaScript reads as they are.
+double reading[5];
+
+} // namespace
+
+// The check reads a block of memory and never a file. (The C library's
+// strtod, which the converter uses here, scans through a stream and so
+// links the stream's closing, seeking and writing, which it never calls:
+// the page gives those three imports as calls that fail.)
+long read_bytes(int, unsigned char *, std::size_t) { return -1; }
+
+// Room for a file of size bytes, or null when the memory cannot grow so far.
+extern "C" __attribute__((export_name("file_room"))) unsigned char *file_room(std::size_t size)
+{
+    if (size > room_size) {
+        std::free(room);
+        room = static_cast<unsigned char *>(std::malloc(size));
+        room_size = room != nullptr ? size : 0;
+    }
+    return room;
+}
+
+extern "C" __attribute__((export_name("check_file"))) double *check_file(std::size_t size)
+{
+    DataReading got = check_data(room, size);
+    reading[0] = static_cast<double>(got.numbers);
+    reading[1] = static_cast<double>(got.entries);
+    reading[2] = static_cast<double>(got.end);
+    reading[3] = got.how == DataEnd::blanks ? 0 : got.how == DataEnd::ctrl_z ? 1 : 2;
+    reading[4] = got.first_empty == no_offset ? -1 : static_cast<double>(got.first_empty);
+    return reading;
+}

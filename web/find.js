@@ -1,0 +1,246 @@
+// find.js - finding one's way in the kept session: Go to (each run, each
+// report by its number and size, each of its sections), Find, and the line
+// above the console that says where its view is, with what the page knows
+// of the report there (the rest of its matrix 0, a very long report).
+//
+// A report's size is the one the program took, counted from its first
+// printout (session.js), never from what was typed; its number counts the
+// reports of the kept session.
+import { reportSize } from './checker.js';
+import { clear, onLanguage, show, t } from './language.js';
+import { widthOf } from './session.js';
+import * as view from './view.js';
+
+const LARGE = 64 << 20;           // bytes of a report said to be large
+const FIND_SLICE = 20;            // ms that a search takes before it lets the page answer
+
+const finder = {
+    jump: document.getElementById('jump'),
+    menu: document.getElementById('jump-menu'),
+    text: document.getElementById('find-text'),
+    matchCase: document.getElementById('match-case'),
+    next: document.getElementById('find-next'),
+    previous: document.getElementById('find-previous'),
+    status: document.getElementById('find-status'),
+    where: document.getElementById('where'),
+    reportNote: document.getElementById('report-note'),
+    found: -1,                    // the line found last
+    searching: null,              // the search going on
+    entries: 0,                   // places in the menu when it was made
+    shownWhere: '',
+};
+
+// --- names of places ----------------------------------------------------------
+
+const reportName = report => t('reportEntry', report.number, report.size);
+
+// A place of the session as the page names it: its report and section,
+// and its run where the session holds more than one.
+function placeName(line) {
+    const session = view.session();
+    const where = session.where(line);
+    const place = where.report === null ? t('beforeReports')
+        : where.section === null ? reportName(where.report)
+        : t('sectionEntry', where.report.number, where.report.size, where.section);
+    return session.runs.length > 1 ? t('inRun', where.run.number, place) : place;
+}
+
+// The places to go to, in the session's order: [line, label].
+function places() {
+    const session = view.session();
+    const list = [];
+    for (const run of session.runs.slice(1))
+        list.push({ line: run.line, label: () => t('runEntry', run.number) });
+    for (const report of session.reports)
+        list.push({ line: Math.max(session.firstLine, report.line - 2), label: () => reportName(report) });
+    for (const section of session.sections)
+        list.push({ line: section.line, label: () => t('sectionEntry', section.report.number, section.report.size,
+                                                         section.title) });
+    return list.sort((a, b) => a.line - b.line);
+}
+
+// --- Go to ---------------------------------------------------------------------
+
+function menuItems() {
+    return [...finder.menu.querySelectorAll('[role=menuitem]')];
+}
+
+function makeMenu() {
+    const items = places().map(place => {
+        const item = document.createElement('button');
+        item.type = 'button';
+        item.setAttribute('role', 'menuitem');
+        item.tabIndex = -1;
+        item.dataset.line = String(place.line);
+        item.textContent = place.label();
+        return item;
+    });
+    finder.menu.replaceChildren(...items);
+}
+
+function openMenu() {
+    makeMenu();
+    finder.menu.hidden = false;
+    finder.jump.setAttribute('aria-expanded', 'true');
+    menuItems()[0]?.focus();
+}
+
+function closeMenu(focusButton) {
+    finder.menu.hidden = true;
+    finder.jump.setAttribute('aria-expanded', 'false');
+    if (focusButton)
+        finder.jump.focus();
+}
+
+finder.jump.addEventListener('click', () => (finder.menu.hidden ? openMenu() : closeMenu(false)));
+finder.jump.addEventListener('keydown', event => {
+    if (event.key === 'ArrowDown' && finder.menu.hidden) {
+        event.preventDefault();
+        openMenu();
+    }
+});
+// Choosing a place always goes there, also the one chosen last.
+finder.menu.addEventListener('click', event => {
+    const item = event.target.closest('[role=menuitem]');
+    if (item === null)
+        return;
+    closeMenu(true);
+    view.goToLine(Number(item.dataset.line));
+});
+finder.menu.addEventListener('keydown', event => {
+    const items = menuItems();
+    const at = items.indexOf(document.activeElement);
+    const move = { ArrowDown: 1, ArrowUp: -1, Home: -Infinity, End: Infinity }[event.key];
+    if (move !== undefined) {
+        event.preventDefault();
+        const next = move === -Infinity ? 0 : move === Infinity ? items.length - 1
+            : (at + move + items.length) % items.length;
+        items[next]?.focus();
+    } else if (event.key === 'Escape') {
+        event.preventDefault();
+        closeMenu(true);
+    } else if (event.key === 'Tab') {
+        closeMenu(false);
+    }
+});
+document.addEventListener('mousedown', event => {
+    if (!finder.menu.hidden && !finder.menu.contains(event.target) && event.target !== finder.jump)
+        closeMenu(false);
+});
+
+// --- Find ------------------------------------------------------------------
+
+// The next (or previous) line of the kept session that holds the text,
+// from the line after (or before) the one found last. A search of a whole
+// long session takes a while (some 0.4 s for a report of size 150), so it
+// goes on in slices, the page answering between them, and a newer search,
+// or a new session, takes over from it.
+function find(backwards) {
+    const session = view.session();
+    const query = finder.text.value;
+    const from = finder.found >= session.firstLine ? finder.found + (backwards ? -1 : 1)
+                                                   : (backwards ? session.lastLine : session.firstLine);
+    const search = session.find(query, from, backwards, finder.matchCase.checked);
+    finder.searching = search;
+    const step = () => {
+        if (finder.searching !== search)
+            return;
+        const until = performance.now() + FIND_SLICE;
+        let result = search.next();
+        while (!result.done && performance.now() < until)
+            result = search.next();
+        if (!result.done) {
+            show(finder.status, 'searching', query);
+            setTimeout(step, 0);
+            return;
+        }
+        finder.searching = null;
+        const found = result.value;
+        if (found === null) {
+            if (query === '')
+                clear(finder.status);
+            else
+                show(finder.status, 'notFound', query, backwards);
+            view.markFound(null);
+            return;
+        }
+        finder.found = found.line;
+        const text = session.line(found.line);
+        let column = 0;
+        for (const character of text.slice(0, found.index))
+            column += widthOf(character);
+        let width = 0;
+        for (const character of text.slice(found.index, found.index + query.length))
+            width += widthOf(character);
+        view.markFound({ line: found.line, from: column, to: column + width });
+        view.goToLine(Math.max(found.line - 2, session.firstLine));
+        finder.status.dataset.text = 'found';
+        finder.status.textContent = t('found', query, placeName(found.line));
+    };
+    step();
+}
+
+finder.next.addEventListener('click', () => find(false));
+finder.previous.addEventListener('click', () => find(true));
+finder.text.addEventListener('keydown', event => {
+    if (event.key === 'Enter') {
+        event.preventDefault();
+        find(event.shiftKey);
+    }
+});
+finder.text.addEventListener('input', () => { finder.found = -1; });
+finder.matchCase.addEventListener('change', () => { finder.found = -1; });
+
+// --- where the view is ---------------------------------------------------
+
+// The line above the console: the place at the top of the view, and the
+// note on its report.
+function showWhere() {
+    const session = view.session();
+    const line = view.topPlace();
+    const name = session.reports.length === 0 && session.runs.length === 1 ? '' : placeName(line);
+    if (name !== finder.shownWhere) {
+        finder.where.textContent = name;
+        finder.shownWhere = name;
+    }
+    const report = session.where(line).report;
+    noteReport(report);
+    finder.jump.disabled = session.reports.length === 0 && session.runs.length === 1;
+}
+
+// What the page knows of the report beyond its printout: the entries that
+// the data file did not reach, and the size of a very long report.
+function noteReport(report) {
+    const notes = [];
+    if (report !== null && report.size !== null) {
+        const entries = report.reading?.entries;
+        if (entries !== undefined && report.size * report.size > entries)
+            notes.push(t('restOfMatrix', reportName(report), report.size, entries));
+        const length = reportSize(report.size);
+        if (length >= LARGE)
+            notes.push(t('largeReport', reportName(report), length));
+    }
+    const text = notes.join(' ');
+    if (finder.reportNote.textContent !== text)
+        finder.reportNote.textContent = text;
+    finder.reportNote.hidden = text === '';
+}
+
+// A new session: nothing found, nothing searched.
+export function resetFinder() {
+    finder.found = -1;
+    finder.searching = null;
+    clear(finder.status);
+    view.markFound(null);
+    closeMenu(false);
+}
+
+view.onDraw(showWhere);
+onLanguage(() => {
+    finder.shownWhere = null;
+    showWhere();
+    if (finder.status.dataset.text === 'found')
+        clear(finder.status);
+    if (!finder.menu.hidden)
+        makeMenu();
+});

@@ -1,0 +1,204 @@
+// run.js - the program's run: gauss-jordan.wasm, the console program
+// compiled to WebAssembly, in a worker (worker.js), its output to the view,
+// what is typed at the prompt to its console, Stop and Start again.
+//
+// The console keeps a terminal's line discipline: a line typed before the
+// program reads (while it starts, or during a long report) waits for its
+// next read, and the answer field keeps the focus in every state. The
+// program, its packer and the data file's checker are fetched and compiled
+// once, here, and handed to each run. Each run has a generation of its own,
+// looked at again after every wait: a run that was stopped, or replaced by a
+// new one, while it waited does nothing more.
+//
+//   fetchBytes(name), start(), stop()
+import { announce, resetAnnouncer } from './announce.js';
+import { Checker } from './checker.js';
+import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
+import { show, t } from './language.js';
+import { Packer } from './packer.js';
+import * as view from './view.js';
+
+const run = {
+    status: document.getElementById('status'),
+    stop: document.getElementById('stop'),
+    restart: document.getElementById('restart'),
+    answer: document.getElementById('answer'),
+    generation: 0,                // counts the runs started and stopped
+    worker: null,
+    compiled: null,               // a promise of { program, packer }, compiled once for every run
+    checking: null,               // a promise of the data file's checker
+    runs: 0,                      // runs started on this page
+    sent: new Map(),              // version -> the data file's bytes sent to the worker
+    reading: null,                // what the program read of the data file it opened last
+};
+
+// A fetch of one of the site's own files; a failed one names the file and
+// the HTTP status (error.file, error.status), instead of passing an error
+// page on as the file.
+export async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) {
+        const status = `${response.status} ${response.statusText}`.trim();
+        const error = new Error(t('couldNotLoad', name, status));
+        error.file = name;
+        error.status = status;
+        throw error;
+    }
+    return new Uint8Array(await response.arrayBuffer());
+}
+
+// The program and the packers, compiled once; a failed fetch is tried
+// again at the next start.
+function compile() {
+    run.compiled ??= (async () => {
+        const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(async name =>
+            WebAssembly.compile(await fetchBytes(name))));
+        if (view.unpackers.length === 0)
+            view.unpackers.push(await Packer.create(packer), await Packer.create(packer));
+        return { program, packer };
+    })().catch(error => {
+        run.compiled = null;
+        throw error;
+    });
+    return run.compiled;
+}
+
+// The data file's checker, on its own: the program runs without it.
+function check() {
+    run.checking ??= (async () => {
+        try {
+            setChecker(await Checker.create(await WebAssembly.compile(await fetchBytes('check.wasm'))));
+        } catch (error) {
+            checkerFailed(error.file ?? 'check.wasm', error.status ?? String(error));
+        }
+    })();
+    return run.checking;
+}
+
+// The answer field is never disabled, which would drop the focus to the
+// page: once the program has ended it is read-only, and Enter there does
+// nothing. Stop is there while there is a program to stop; Start again
+// once there is none.
+function setState(state, key, ...figures) {
+    document.body.dataset.state = state;
+    show(run.status, key, ...figures);
+    const ended = state === 'ended';
+    run.restart.hidden = !ended;
+    run.stop.hidden = ended;
+    run.answer.readOnly = ended;
+    view.setStreaming(state === 'running');
+    if (state === 'waiting' || ended) {
+        announce(view.session(), ended ? run.status.textContent : null);
+        requestAnimationFrame(view.revealPrompt);
+    }
+    if (document.activeElement === document.body || document.activeElement === run.stop ||
+        document.activeElement === run.restart && !ended)
+        run.answer.focus({ preventScroll: true });
+}
+
+// The worker is made first, as the page opens and as it starts again after
+// Stop: it makes its memory for the packed output ready while the program
+// is fetched and compiled, and keeps what is typed meanwhile for the
+// program's first read.
+export function makeWorker() {
+    const worker = new Worker('worker.js', { type: 'module' });
+    // What a stopped worker had sent already is dropped with it.
+    worker.onmessage = event => {
+        if (event.target === run.worker)
+            receive(event.data);
+    };
+    worker.onerror = event => {
+        if (event.target === run.worker)
+            setState('ended', 'crashed', event.message ?? 'the worker failed');
+    };
+    run.worker = worker;
+}
+
+// What goes to the worker, the data file as it is now with it.
+function send(message) {
+    const file = fileBytes();
+    const version = fileVersion();
+    run.sent.set(version, file);
+    run.worker.postMessage({ ...message, file, version });
+}
+
+export async function start() {
+    const generation = ++run.generation;
+    if (run.runs > 0) {
+        view.startRun();
+        resetAnnouncer(view.session().lastLine);
+    }
+    run.runs += 1;
+    run.reading = null;
+    setState('loading', 'loading');
+    if (run.worker === null)
+        makeWorker();
+    check();
+    let compiled;
+    try {
+        compiled = await compile();
+    } catch (error) {
+        if (generation === run.generation)
+            setState('ended', 'couldNotLoad', error.file ?? '', error.status ?? String(error));
+        return;
+    }
+    if (generation !== run.generation)
+        return;
+    setState('running', 'running');
+    send({ type: 'start', program: compiled.program, packer: compiled.packer });
+}
+
+// The program ends at once, wherever it is; messages that its worker had
+// sent already are dropped.
+export function stop() {
+    ++run.generation;
+    run.worker?.terminate();
+    run.worker = null;
+    setState('ended', 'stopped');
+    run.answer.focus({ preventScroll: true });
+}
+
+function receive(message) {
+    switch (message.type) {
+    case 'output':
+        view.append(message.chunk, run.reading);
+        break;
+    case 'read': {
+        const bytes = run.sent.get(message.version);
+        run.reading = bytes === undefined ? null : readingOf(bytes);
+        for (const version of run.sent.keys())
+            if (version < message.version)
+                run.sent.delete(version);
+        break;
+    }
+    case 'waiting':
+        setState('waiting', 'waiting');
+        break;
+    case 'exit':
+        setState('ended', 'ended', message.status);
+        break;
+    case 'crash':
+        setState('ended', 'crashed', message.message);
+        break;
+    }
+}
+
+// Enter sends the line, as a console does; the screen echoes it. A line
+// typed before the program reads waits for its next read (typeahead).
+run.answer.addEventListener('keydown', event => {
+    const state = document.body.dataset.state;
+    if (event.key !== 'Enter' || state === 'ended')
+        return;
+    event.preventDefault();
+    const line = run.answer.value + '\n';
+    run.answer.value = '';
+    view.echo(line, state !== 'waiting');
+    document.getElementById('console').scrollLeft = 0;   // the next report starts at the left edge
+    const bytes = new TextEncoder().encode(line);
+    if (state === 'waiting')
+        setState('running', 'running');
+    send({ type: 'input', bytes });
+});
+
+run.stop.addEventListener('click', stop);
+run.restart.addEventListener('click', start);

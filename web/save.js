@@ -1,0 +1,56 @@
+// save.js - a run of the session saved as a file: its text as UTF-8, or
+// the bytes the console program writes (code page 949, the same file as
+// gauss-jordan > report.txt), as far as the session keeps them. The run is
+// the one at the top of the view; the file is named by the time the run
+// began, and the page says what it saved.
+import { show } from './language.js';
+import * as view from './view.js';
+
+const saver = {
+    utf8: document.getElementById('save-utf8'),
+    cp949: document.getElementById('save-cp949'),
+    said: document.getElementById('said'),
+};
+
+// 2026-12-17-061503: the local time, in an order that sorts.
+function stamp(date) {
+    const two = value => String(value).padStart(2, '0');
+    return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}-` +
+           `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+}
+
+function download(parts, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob(parts, { type }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// A Blob takes a copy of its parts as it is made, so each kept block is
+// unpacked by the page's packers in turn.
+function save(utf8) {
+    const session = view.session();
+    const run = session.where(view.topPlace()).run;
+    const name = `gauss-jordan-${stamp(run.started)}${utf8 ? '' : '-cp949'}.txt`;
+    const decoder = new TextDecoder('euc-kr');
+    const parts = [];
+    let length = 0;
+    for (const bytes of session.saved(run.number)) {
+        const part = new Blob([utf8 ? decoder.decode(bytes, { stream: true }) : bytes]);
+        length += part.size;
+        parts.push(part);
+    }
+    if (utf8) {
+        const rest = new Blob([decoder.decode()]);
+        length += rest.size;
+        parts.push(rest);
+    }
+    download(parts, name, utf8 ? 'text/plain;charset=utf-8' : 'text/plain');
+    show(saver.said, 'saved', name, length, utf8);
+}
+
+saver.utf8.addEventListener('click', () => save(true));
+saver.cp949.addEventListener('click', () => save(false));

@@ -1,0 +1,107 @@
+// texts-en.js - the page's own texts in English (the program's stay as it
+// writes them). Each entry is a text, or a function of the figures that
+// go into it; texts-ko.js has the same entries in Korean.
+const count = value => value.toLocaleString('en');
+const ordinal = value => {
+    const tens = value % 100, ones = value % 10;
+    const suffix = tens >= 11 && tens <= 13 ? 'th' : ones === 1 ? 'st' : ones === 2 ? 'nd' : ones === 3 ? 'rd' : 'th';
+    return `${count(value)}${suffix}`;
+};
+const plural = (value, one, many) => `${count(value)} ${value === 1 ? one : many}`;
+const size = n => `${n} \u00d7 ${n}`;
+const bytes = value => value < 1024 ? plural(value, 'byte', 'bytes')
+    : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`
+    : value < 1073741824 ? `${(value / 1048576).toFixed(1)} MiB` : `${(value / 1073741824).toFixed(1)} GiB`;
+
+export default {
+    languageName: 'English',
+    pageTitle: 'gauss-jordan: Gauss-Jordan elimination, every step',
+    intro: 'Inverts a square matrix by Gauss-Jordan elimination with scaled partial pivoting and prints ' +
+           'every step: the matrix beside the identity, the pair after every row exchange and every ' +
+           'elimination pass, the inverse, and the product of the matrix with its inverse. This is the ' +
+           'console program itself, compiled to WebAssembly and running in your browser: its report is ' +
+           'the same, byte for byte, as on a console.',
+    loadFile: 'Load a file\u2026',
+    sample: 'The sample',
+    undo: 'Undo',
+    sampleReplaced: 'The sample replaced your matrix.',
+    dataHint: 'Numbers separated by blanks: for a size n the first n\u00d7n are taken, row by row. The ' +
+              'program reads the file again at every size, so an edit here is seen at the next size. ' +
+              'The file stays in this browser for your next visit.',
+    consoleHeading: 'Console',
+    consoleLabel: 'Console',
+    answerLabel: 'Answer at the prompt',
+    jump: 'Go to\u2026',
+    findLabel: 'Find in the session',
+    matchCase: 'Match case',
+    previous: 'Previous',
+    next: 'Next',
+    copyPrintout: 'Copy printout',
+    stop: 'Stop',
+    restart: 'Start again',
+    saveUtf8: 'Save this run',
+    saveCp949: 'Save the bytes the console program writes (code page 949)',
+    consoleHint: 'Type a size and Enter; several sizes on one line are taken one per prompt, and -1 ends ' +
+                 'the program. Drag over the console to select, Ctrl+C to copy; with the console focused, ' +
+                 'Ctrl+A selects the whole session. Save this run saves its text as UTF-8; the bytes the ' +
+                 'console program writes are those of gauss-jordan > report.txt.',
+
+    loading: 'The program is loading.',
+    running: 'The program is running.',
+    waiting: 'The program waits for the size: type it at the prompt, then Enter.',
+    ended: status => `The program has ended, with exit status ${status}.`,
+    stopped: 'The program was stopped.',
+    crashed: message => `The program stopped: ${message}`,
+    couldNotLoad: (name, status) => `${name} could not be loaded: HTTP ${status}`.trim(),
+    dropped: (kept, dropped) => `The console keeps the last ${kept} MiB of output: the first ` +
+                                `${dropped.toFixed(1)} MiB of this session were dropped.`,
+    runLine: number => `\u2500\u2500 the program started again: run ${number} \u2500\u2500`,
+
+    runEntry: number => `Run ${number}`,
+    reportEntry: (number, n) => n === null ? `Report ${number}` : `Report ${number} (${size(n)})`,
+    sectionEntry: (number, n, title) => `Report ${number}${n === null ? '' : ` (${size(n)})`}: ${title}`,
+    beforeReports: 'Before the first report',
+    inRun: (run, place) => `Run ${run}, ${place[0].toLowerCase()}${place.slice(1)}`,
+
+    searching: query => `Searching for \u201c${query}\u201d\u2026`,
+    found: (query, place) => `\u201c${query}\u201d: ${place}.`,
+    notFound: (query, backwards) => `\u201c${query}\u201d is not found ${backwards ? 'above' : 'below'}.`,
+
+    copiedPrintout: (rows, place) => `Copied the printout of ${plural(rows, 'row', 'rows')}: ${place}.`,
+    noPrintout: 'There is no printout at or below the top of the view.',
+    copied: (lines, characters) => `Copied ${plural(lines, 'line', 'lines')}, ${plural(characters, 'character', 'characters')}.`,
+    tooLongToCopy: selected => `The selection is ${bytes(selected)}, too much for the clipboard: ` +
+                               'save the run instead.',
+    saved: (name, length, utf8) => `Saved ${name} (${bytes(length)}, ` +
+        `${utf8 ? 'UTF-8' : 'code page 949, the console program\u2019s bytes'}) to the browser\u2019s downloads.`,
+
+    reads: (numbers, entries) => `The program reads ${plural(numbers, 'number', 'numbers')} from this file` +
+        (entries === 0 ? '.' : `: they fill the matrix of a size up to ${Math.floor(Math.sqrt(entries))}.`),
+    stopsAt: (line, column, character) => `It stops reading at line ${line}, column ${column}: ${character}.`,
+    endsAt: (line, column) => `The byte 0x1A (Ctrl-Z) at line ${line}, column ${column} ends the data there.`,
+    restZero: entries => entries === 0 ? 'Every entry of the matrix stays 0.'
+        : `Every entry after the ${ordinal(entries)} stays 0.`,
+    emptyEntry: (line, column) => `A sign or point without a digit at line ${line}, column ${column} takes ` +
+                                  'an entry of its own, which stays 0.',
+    stopsAtByte: (line, column, value) => `It stops reading at line ${line}, column ${column}: the byte ` +
+        `0x${value.toString(16).toUpperCase().padStart(2, '0')}, which is no UTF-8 (the file may be in another encoding).`,
+    meantMinus: 'This is probably meant as a minus sign: type - (the hyphen-minus key) instead.',
+    meantDecimalComma: 'This is probably a decimal comma: the program takes only a point, as in 1.5.',
+    meantCommas: 'Commas between numbers stop the reading: separate the numbers with spaces.',
+    meantFullWidth: 'This is a full-width character: type it in half-width (ASCII) mode.',
+    meantWord: 'Only numbers can stand in the file: words, letters and other scripts stop the reading.',
+    meantInfinity: 'The program reads no inf or nan: write the number itself.',
+    meantHex: 'The program reads no hexadecimal numbers: write the number in decimal.',
+    meantBom: 'This file begins with a UTF-8 byte order mark (an invisible U+FEFF). Save the file ' +
+              'without it, or delete the mark here.',
+    meantSpace: 'This space is not one of the blanks the program skips: type an ordinary space.',
+    meantOther: 'The program reads only ASCII digits, signs, points, exponents and blanks.',
+    keptFile: 'This is your file from your last visit, kept in this browser.',
+
+    restOfMatrix: (report, n, entries) => `${report}: the data file gave ${plural(entries, 'entry', 'entries')} ` +
+        `of the ${count(n * n)}, so the rest of the matrix is 0.`,
+    largeReport: (report, length) => `${report} is about ${bytes(length)} of output: it takes a while, and Stop ends it.`,
+
+    moreLines: lines => `\u2026and ${plural(lines, 'more line', 'more lines')}: Tab to the console to read them ` +
+                        'line by line, or use Go to.',
+};

@@ -1,0 +1,98 @@
+// texts-ko.js - the page's own texts in Korean: the same entries as
+// texts-en.js, each a text or a function of the figures that go into it.
+const count = value => value.toLocaleString('ko');
+const size = n => `${n} \u00d7 ${n}`;
+const bytes = value => value < 1024 ? `${count(value)}바이트`
+    : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`
+    : value < 1073741824 ? `${(value / 1048576).toFixed(1)} MiB` : `${(value / 1073741824).toFixed(1)} GiB`;
+
+export default {
+    languageName: '한국어',
+    pageTitle: 'gauss-jordan: 가우스-조르단 소거법의 모든 단계',
+    intro: '정사각행렬의 역행렬을 척도 부분 피벗팅을 쓰는 가우스-조르단 소거법으로 구하고, 그 모든 단계를 ' +
+           '보여 줍니다: 단위행렬과 나란히 놓은 행렬, 행 교환과 소거가 한 번 끝날 때마다의 두 행렬, 역행렬, ' +
+           '그리고 행렬과 역행렬의 곱. 이것은 WebAssembly로 컴파일되어 브라우저에서 실행되는 콘솔 ' +
+           '프로그램 그 자체로, 그 출력은 콘솔에서와 한 바이트도 다르지 않습니다.',
+    loadFile: '파일 불러오기\u2026',
+    sample: '예제',
+    undo: '되돌리기',
+    sampleReplaced: '예제가 입력하신 행렬을 대신했습니다.',
+    dataHint: '숫자는 공백으로 구분합니다: 크기 n에는 앞의 n\u00d7n개가 행 순서로 쓰입니다. 프로그램은 크기를 ' +
+              '입력할 때마다 파일을 다시 읽으므로, 여기서 고친 내용은 다음 크기부터 반영됩니다. 파일은 다음 ' +
+              '방문을 위해 이 브라우저에 보관됩니다.',
+    consoleHeading: '콘솔',
+    consoleLabel: '콘솔',
+    answerLabel: '프롬프트의 입력',
+    jump: '이동\u2026',
+    findLabel: '세션에서 찾기',
+    matchCase: '대소문자 구분',
+    previous: '이전',
+    next: '다음',
+    copyPrintout: '행렬 복사',
+    stop: '중지',
+    restart: '다시 시작',
+    saveUtf8: '이 실행 저장',
+    saveCp949: '콘솔 프로그램이 쓰는 바이트로 저장 (코드 페이지 949)',
+    consoleHint: '크기를 입력하고 Enter를 누르세요. 한 줄에 여러 크기를 쓰면 프롬프트마다 하나씩 쓰이고, ' +
+                 '-1을 입력하면 프로그램이 끝납니다. 콘솔에서 끌어서 선택하고 Ctrl+C로 복사합니다. 콘솔에 ' +
+                 '초점이 있으면 Ctrl+A로 세션 전체를 선택합니다. "이 실행 저장"은 그 텍스트를 UTF-8로 ' +
+                 '저장하고, 콘솔 프로그램이 쓰는 바이트는 gauss-jordan > report.txt의 바이트와 같습니다.',
+
+    loading: '프로그램을 불러오는 중입니다.',
+    running: '프로그램이 실행 중입니다.',
+    waiting: '프로그램이 행렬의 크기를 기다립니다: 프롬프트에 입력하고 Enter를 누르세요.',
+    ended: status => `프로그램이 끝났습니다 (종료 상태 ${status}).`,
+    stopped: '프로그램을 중지했습니다.',
+    crashed: message => `프로그램이 멈췄습니다: ${message}`,
+    couldNotLoad: (name, status) => `${name}을(를) 불러올 수 없습니다: HTTP ${status}`.trim(),
+    dropped: (kept, dropped) => `콘솔은 출력의 마지막 ${kept} MiB만 보관합니다: 이 세션의 처음 ` +
+                                `${dropped.toFixed(1)} MiB는 버려졌습니다.`,
+    runLine: number => `\u2500\u2500 프로그램을 다시 시작했습니다: 실행 ${number} \u2500\u2500`,
+
+    runEntry: number => `실행 ${number}`,
+    reportEntry: (number, n) => n === null ? `보고서 ${number}` : `보고서 ${number} (${size(n)})`,
+    sectionEntry: (number, n, title) => `보고서 ${number}${n === null ? '' : ` (${size(n)})`}: ${title}`,
+    beforeReports: '첫 보고서 앞',
+    inRun: (run, place) => `실행 ${run}, ${place}`,
+
+    searching: query => `\u201c${query}\u201d을(를) 찾는 중\u2026`,
+    found: (query, place) => `\u201c${query}\u201d: ${place}.`,
+    notFound: (query, backwards) => `\u201c${query}\u201d이(가) ${backwards ? '위에' : '아래에'} 없습니다.`,
+
+    copiedPrintout: (rows, place) => `${count(rows)}행의 행렬을 복사했습니다: ${place}.`,
+    noPrintout: '보이는 곳의 맨 위나 그 아래에 행렬이 없습니다.',
+    copied: (lines, characters) => `${count(lines)}줄, ${count(characters)}자를 복사했습니다.`,
+    tooLongToCopy: selected => `선택한 부분이 ${bytes(selected)}로 클립보드에는 너무 큽니다: 대신 실행을 저장하세요.`,
+    saved: (name, length, utf8) => `${name}을(를) 저장했습니다 (${bytes(length)}, ` +
+        `${utf8 ? 'UTF-8' : '코드 페이지 949, 콘솔 프로그램의 바이트'}): 브라우저의 다운로드에 있습니다.`,
+
+    reads: (numbers, entries) => `프로그램은 이 파일에서 숫자 ${count(numbers)}개를 읽습니다` +
+        (entries === 0 ? '.' : `: 크기 ${Math.floor(Math.sqrt(entries))}까지의 행렬을 채웁니다.`),
+    stopsAt: (line, column, character) => `${line}번째 줄 ${column}번째 칸에서 읽기를 멈춥니다: ${character}.`,
+    endsAt: (line, column) => `${line}번째 줄 ${column}번째 칸의 바이트 0x1A (Ctrl-Z)에서 데이터가 끝납니다.`,
+    restZero: entries => entries === 0 ? '행렬의 모든 원소가 0으로 남습니다.'
+        : `${count(entries)}번째 뒤의 원소는 모두 0으로 남습니다.`,
+    emptyEntry: (line, column) => `${line}번째 줄 ${column}번째 칸의 숫자 없는 부호나 소수점이 원소 하나를 ` +
+                                  '차지하고, 그 원소는 0으로 남습니다.',
+    stopsAtByte: (line, column, value) => `${line}번째 줄 ${column}번째 칸에서 읽기를 멈춥니다: 바이트 ` +
+        `0x${value.toString(16).toUpperCase().padStart(2, '0')}은(는) UTF-8이 아닙니다 (파일이 다른 인코딩일 수 있습니다).`,
+    meantMinus: '아마 빼기 부호일 것입니다: 대신 - (하이픈-마이너스 키)를 입력하세요.',
+    meantDecimalComma: '아마 소수점으로 쓴 쉼표일 것입니다: 프로그램은 1.5처럼 점만 소수점으로 읽습니다.',
+    meantCommas: '숫자 사이의 쉼표에서 읽기가 멈춥니다: 숫자는 공백으로 구분하세요.',
+    meantFullWidth: '전각 문자입니다: 반각(ASCII)으로 입력하세요.',
+    meantWord: '파일에는 숫자만 쓸 수 있습니다: 단어, 글자, 다른 문자에서 읽기가 멈춥니다.',
+    meantInfinity: '프로그램은 inf나 nan을 읽지 않습니다: 숫자 자체를 쓰세요.',
+    meantHex: '프로그램은 16진수를 읽지 않습니다: 10진수로 쓰세요.',
+    meantBom: '이 파일은 UTF-8 바이트 순서 표시(보이지 않는 U+FEFF)로 시작합니다. 그것 없이 저장하거나 ' +
+              '여기서 지우세요.',
+    meantSpace: '이 공백은 프로그램이 건너뛰는 공백이 아닙니다: 보통의 공백을 입력하세요.',
+    meantOther: '프로그램은 ASCII 숫자, 부호, 소수점, 지수와 공백만 읽습니다.',
+    keptFile: '지난 방문 때의 파일로, 이 브라우저에 보관되어 있던 것입니다.',
+
+    restOfMatrix: (report, n, entries) => `${report}: 데이터 파일이 원소 ${count(n * n)}개 중 ${count(entries)}개만 ` +
+        '주었으므로 행렬의 나머지는 0입니다.',
+    largeReport: (report, length) => `${report}은(는) 출력이 약 ${bytes(length)}입니다: 시간이 걸리며, 중지로 끝낼 수 있습니다.`,
+
+    moreLines: lines => `\u2026그리고 ${count(lines)}줄이 더 있습니다: Tab으로 콘솔에 가서 한 줄씩 읽거나, ` +
+                        '이동을 쓰세요.',
+};
