@@ -188,14 +188,16 @@ serve-web: web
 
 # The WebAssembly program's unit tests (the readers, the number writer) and
 # the whole end-to-end suite under node's WASI; its reports held against
-# the native ones; then the kept session under node (web/test/session.test.mjs)
-# and the page suite (web/test/*.test.mjs but the session's) in each browser
-# of WEB_BROWSERS, spaces or commas between them: chromium, firefox, webkit.
-# Chromium's run leaves a screenshot in build-wasm/screenshot.png.
+# the native ones; then the page's tests that need no browser under node
+# (the kept session, the page's texts) and the page suite (every other
+# web/test/*.test.mjs) in each browser of WEB_BROWSERS, spaces or commas
+# between them: chromium, firefox, webkit. Chromium's run leaves a
+# screenshot in build-wasm/screenshot.png.
 WEB_BROWSERS ?= chromium firefox webkit
 comma := ,
 web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
-PAGE_TESTS = $(filter-out session.test.mjs,$(notdir $(wildcard web/test/*.test.mjs)))
+NODE_TESTS = session.test.mjs texts.test.mjs
+PAGE_TESTS = $(filter-out $(NODE_TESTS),$(notdir $(wildcard web/test/*.test.mjs)))
 test-web:
 	@tools/install-deps web $(call web_engine_parts,$(web_browsers))
 	@$(MAKE) program
@@ -207,7 +209,7 @@ test-web:
 		"node --no-warnings tests/e2e/run_wasi.mjs build-wasm/gauss-jordan.wasm"
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	cd web/test && GJ_SITE=$(abspath build-wasm/site) GJ_PROGRAM=$(abspath $(BUILD))/gauss-jordan \
-		node --test session.test.mjs
+		node --test $(NODE_TESTS)
 	@cd web/test && WEB_BROWSERS="$(WEB_BROWSERS)" node -e 'import("./browsers.mjs").then(b => b.wantedEngines())'
 	@set -e; cd web/test; for engine in $(web_browsers); do \
 		echo "=== the page in $$engine"; started=$$(date +%s); \

@@ -92,6 +92,7 @@ function makeNote() {
     if (pane.kept)
         sentences.unshift(['keptFile']);
     showSentences(sentences);
+    pane.note.dataset.version = String(pane.version);   // the change of the file that the note is of
 }
 
 function showSentences(sentences) {

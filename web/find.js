@@ -24,6 +24,8 @@ const finder = {
     status: document.getElementById('find-status'),
     where: document.getElementById('where'),
     reportNote: document.getElementById('report-note'),
+    copyPrintout: document.getElementById('copy-printout'),
+    said: document.getElementById('said'),
     found: -1,                    // the line found last
     searching: null,              // the search going on
     entries: 0,                   // places in the menu when it was made
@@ -190,6 +192,24 @@ finder.text.addEventListener('keydown', event => {
 });
 finder.text.addEventListener('input', () => { finder.found = -1; });
 finder.matchCase.addEventListener('change', () => { finder.found = -1; });
+
+// --- Copy printout -------------------------------------------------------
+
+// The pair printout at the top of the view ("행렬" and its rows), or the
+// first one below it, to the clipboard whole: a student takes the inverse
+// of "4. Result" in one click.
+finder.copyPrintout.addEventListener('click', () => {
+    const session = view.session();
+    const printout = session.printoutAt(view.topPlace());
+    if (printout === null) {
+        show(finder.said, 'noPrintout');
+        return;
+    }
+    const last = printout.line + printout.rows;
+    view.copyText(session.textBetween({ line: printout.line, column: 0 },
+                                      { line: last, column: session.width(last) }) + '\n');
+    show(finder.said, 'copiedPrintout', printout.rows, placeName(printout.line));
+});
 
 // --- where the view is ---------------------------------------------------
 

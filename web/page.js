@@ -29,6 +29,7 @@ window.gaussJordan = {
     lines: () => view.session().lines,
     bytes: () => view.session().total - view.session().dropped,
     language: languageCode,
+    selection: view.selection,
 };
 
 // The worker first: it makes its memory for the packed output ready while

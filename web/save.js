@@ -2,7 +2,7 @@
 // the bytes the console program writes (code page 949, the same file as
 // gauss-jordan > report.txt), as far as the session keeps them. The run is
 // the one at the top of the view; the file is named by the time the run
-// began, and the page says what it saved.
+// began (and its number after the first), and the page says what it saved.
 import { show } from './language.js';
 import * as view from './view.js';
 
@@ -34,7 +34,8 @@ function download(parts, name, type) {
 function save(utf8) {
     const session = view.session();
     const run = session.where(view.topPlace()).run;
-    const name = `gauss-jordan-${stamp(run.started)}${utf8 ? '' : '-cp949'}.txt`;
+    const name = `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}` +
+                 `${utf8 ? '' : '-cp949'}.txt`;
     const decoder = new TextDecoder('euc-kr');
     const parts = [];
     let length = 0;

@@ -158,6 +158,11 @@ export class Session {
     // marks where the new one begins, and its output starts on a line of
     // its own.
     startRun() {
+        // A run that wrote nothing, and saw nothing typed, is not kept.
+        if (this.total === this.dropped && this.count === 1 && this.echoes.size === 0) {
+            this.runs.at(-1).started = new Date();
+            return;
+        }
         if (this.width(this.lastLine) > 0)
             this.endPageLine();
         this.run += 1;

@@ -55,6 +55,7 @@ const view = {
     found: null,                  // { line, from, to }: the match that Find marks
     drag: null,                   // { x, y, timer } while the mouse selects
     pending: null,                // the text that the next copy event takes
+    carrier: makeCarrier(),       // a field out of sight that the browser's Copy copies from
     listeners: [],
 };
 view.session = new Session(KEPT, view.unpackers);
@@ -443,6 +444,8 @@ window.addEventListener('mouseup', () => {
     scheduleDraw();
 });
 
+export const selection = () => view.selection;
+
 export function selectAll() {
     const { session } = view;
     view.selection = { anchor: { line: session.firstLine, column: 0 },
@@ -497,11 +500,37 @@ function tell(key, ...figures) {
     view.said.textContent = t(key, ...figures);
 }
 
+// A browser copies only where something is selected; the console's own
+// selection is no selection of the page's, so what the browser's Copy
+// copies is a field out of sight, holding the start of the selected text,
+// and the copy event then puts the whole of it on the clipboard (as
+// xterm.js does it). Under the mouse for a context menu.
+function makeCarrier() {
+    const carrier = document.createElement('textarea');
+    carrier.className = 'carrier';
+    carrier.tabIndex = -1;
+    carrier.setAttribute('aria-hidden', 'true');
+    carrier.readOnly = true;
+    document.body.append(carrier);
+    return carrier;
+}
+
+function carry(text, x = 0, y = 0) {
+    const { carrier } = view;
+    carrier.style.left = `${x}px`;
+    carrier.style.top = `${y}px`;
+    carrier.value = text.slice(0, 1000) || ' ';
+    carrier.focus({ preventScroll: true });
+    carrier.select();
+}
+
 // The text to the clipboard, as the browser's Copy would put it there:
 // through a copy event, which a click or a key allows, else the
-// asynchronous clipboard.
+// asynchronous clipboard. The focus goes back where it was.
 export function copyText(text) {
+    const focused = document.activeElement;
     view.pending = text;
+    carry(text);
     let done = false;
     try {
         done = document.execCommand('copy');
@@ -509,6 +538,7 @@ export function copyText(text) {
         done = false;
     }
     view.pending = null;
+    (focused instanceof HTMLElement ? focused : view.answer).focus({ preventScroll: true });
     if (!done)
         navigator.clipboard?.writeText(text).catch(() => {});
 }
@@ -522,7 +552,7 @@ function fieldSelection() {
 
 document.addEventListener('copy', event => {
     let text = view.pending;
-    if (text === null && !fieldSelection()) {
+    if (text === null && (document.activeElement === view.carrier || !fieldSelection())) {
         if (view.selection === null) {
             const chosen = nativeSelection();
             if (chosen === null)
@@ -538,6 +568,14 @@ document.addEventListener('copy', event => {
     event.clipboardData.setData('text/plain', text);
     event.preventDefault();
 });
+
+// The browser's context menu over a selection offers Copy, of the field
+// under the mouse; leaving it, the focus goes back to the prompt.
+view.box.addEventListener('contextmenu', event => {
+    if (view.selection !== null)
+        carry(view.session.textBetween(...ordered(), pageText).slice(0, 1000), event.clientX, event.clientY);
+});
+view.carrier.addEventListener('keydown', () => view.answer.focus({ preventScroll: true }));
 
 // Ctrl+C (Cmd+C) copies the console's selection from wherever the focus
 // is, unless a field holds a selection of its own; with the focus on the

@@ -34,12 +34,15 @@ const asRoot = process.getuid?.() === 0;
 const temporary = prefix => fs.mkdtempSync(path.join(os.tmpdir(), `gauss-jordan-${prefix}-`));
 
 // A browser of the engine: lang is the language it prefers (as a browser
-// set to that language asks for pages), and downloads go to the folder
-// browser.downloads.
-export async function launch(engine, { lang = 'en-US' } = {}) {
+// set to that language asks for pages), forcedColors a system that forces
+// its colours on pages (Windows' high contrast themes), which WebKit has not;
+// downloads go to the folder browser.downloads.
+export async function launch(engine, { lang = 'en-US', forcedColors = false } = {}) {
+    if (forcedColors && engine === 'webkit')
+        throw new Error('WebKit has no forced colours');
     const downloads = temporary('downloads');
     const browser = engine === 'webkit' ? await launchWebKit(lang, downloads)
-                                        : await launchPuppeteer(engine, lang, downloads);
+                                        : await launchPuppeteer(engine, lang, downloads, forcedColors);
     browser.engine = engine;
     browser.downloads = downloads;
     const close = browser.close;
@@ -55,14 +58,13 @@ export async function launch(engine, { lang = 'en-US' } = {}) {
 // The Chromium flags keep its own requests off the network, which this
 // machine's closed network refuses many at a time. Its sandbox cannot
 // start as root, so only root goes without it.
-async function launchPuppeteer(engine, lang, downloads) {
+async function launchPuppeteer(engine, lang, downloads, forcedColors) {
     const options = engine === 'chromium' ? {
         browser: 'chrome',
         executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
         args: [...(asRoot ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               `--lang=${lang}`, `--user-data-dir=${temporary('chromium')}`],
-        env: { ...process.env, LANGUAGE: lang.replace('-', '_') },
+               `--lang=${lang}`, `--accept-lang=${lang}`, `--user-data-dir=${temporary('chromium')}`],
     } : {
         browser: 'firefox',
         executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
@@ -75,6 +77,8 @@ async function launchPuppeteer(engine, lang, downloads) {
             'browser.download.always_ask_before_handling_new_types': false,
             'browser.download.start_downloads_in_tmp_dir': false,
             'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+            // The page's colours never used: Firefox's forced colours.
+            ...(forcedColors ? { 'browser.display.document_color_use': 2 } : {}),
         },
     };
     const browser = await puppeteer.launch({ headless: true, protocolTimeout: 600000, ...options });
@@ -85,6 +89,9 @@ async function launchPuppeteer(engine, lang, downloads) {
             if (engine === 'chromium') {
                 const session = await page.createCDPSession();
                 await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+                if (forcedColors)
+                    await session.send('Emulation.setEmulatedMedia',
+                                       { features: [{ name: 'forced-colors', value: 'active' }] });
             }
             await page.setViewport({ width, height, deviceScaleFactor: scale });
             return puppeteerPage(page);
@@ -119,14 +126,17 @@ function puppeteerPage(page) {
                 await page.keyboard.up(puppeteerKeys[modifier]);
         },
         // The mouse along the points ([x, y] in the viewport), its button
-        // held from the first to the last; one point is a click there.
-        async mouse(points, modifiers = []) {
+        // held from the first to the last, and there for `hold` ms; one
+        // point is a click there.
+        async mouse(points, modifiers = [], hold = 0) {
             for (const modifier of modifiers)
                 await page.keyboard.down(puppeteerKeys[modifier]);
             await page.mouse.move(...points[0]);
             await page.mouse.down();
             for (const point of points.slice(1))
                 await page.mouse.move(...point, { steps: 4 });
+            if (hold > 0)
+                await new Promise(resolve => setTimeout(resolve, hold));
             await page.mouse.up();
             for (const modifier of [...modifiers].reverse())
                 await page.keyboard.up(puppeteerKeys[modifier]);
@@ -199,7 +209,7 @@ async function launchWebKit(lang, downloads) {
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'inherit'],
         env: { ...process.env, DISPLAY: screen.name, XDG_CONFIG_HOME: config, WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-               LANGUAGE: lang.replace('-', '_'), LANG: 'C.UTF-8' },
+               LANGUAGE: lang.replace('-', '_'), LANG: `${lang.replace('-', '_')}.UTF-8` },
     });
     const base = `http://127.0.0.1:${port}`;
     const call = async (method, where, body, timeout = 600000) => {
@@ -312,11 +322,13 @@ function webDriverPage(call) {
         press: (key, modifiers = []) => keys(withModifiers(modifiers, [
             { type: 'keyDown', value: keyValue(key) }, { type: 'keyUp', value: keyValue(key) },
         ])),
-        async mouse(points, modifiers = []) {
+        async mouse(points, modifiers = [], hold = 0) {
             const moves = [{ type: 'pointerMove', x: Math.round(points[0][0]), y: Math.round(points[0][1]), origin: 'viewport' },
                            { type: 'pointerDown', button: 0 }];
             for (const [x, y] of points.slice(1))
                 moves.push({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 50 });
+            if (hold > 0)
+                moves.push({ type: 'pause', duration: hold });
             moves.push({ type: 'pointerUp', button: 0 });
             if (modifiers.length === 0)
                 return pointer(moves);
@@ -341,7 +353,7 @@ function webDriverPage(call) {
         // The window made as large as the viewport asked for and the
         // browser's own toolbar.
         async resize(width, height) {
-            if (chrome === null) {
+            if (chrome === null || chrome === undefined) {
                 await call('POST', '/window/rect', { width, height });
                 const [inner, outer] = await script(() => [[innerWidth, innerHeight], [outerWidth, outerHeight]], []);
                 chrome = [outer[0] - inner[0], outer[1] - inner[1]];

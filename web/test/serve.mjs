@@ -20,9 +20,10 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // The site in the folder `site` on a port of 127.0.0.1 of its own (so that
 // what a page keeps in the browser is kept for that port alone). Below
 // /without-NAME/ it is served without the file NAME, as a host that lacks
-// it; each request is counted in `requested` by its path.
+// it, and below /slow-NAME/ with NAME two seconds late, as a slow network
+// gives it; each request is counted in `requested` by its path.
 export function serve(site, requested = new Map()) {
-    const server = http.createServer((request, response) => {
+    const server = http.createServer(async (request, response) => {
         let name = new URL(request.url, 'http://localhost').pathname;
         requested.set(name, (requested.get(name) ?? 0) + 1);
         const without = name.match(/^\/without-([^/]+)(\/.*)$/);
@@ -32,6 +33,12 @@ export function serve(site, requested = new Map()) {
                 response.writeHead(404, { 'content-type': 'text/html' }).end('<h1>Not Found</h1>');
                 return;
             }
+        }
+        const slow = name.match(/^\/slow-([^/]+)(\/.*)$/);
+        if (slow) {
+            name = slow[2];
+            if (name === '/' + slow[1])
+                await new Promise(resolve => setTimeout(resolve, 2000));
         }
         const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
         if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {

@@ -1,0 +1,298 @@
+// console.test.mjs - the page's console as its reader uses it, in the
+// browser that GJ_BROWSER names (harness.mjs): a selection made with the
+// mouse and copied whole, select-all, Copy printout; what a screen reader
+// is told and can read; a view that stays where the reader put it, on a
+// phone and zoomed in too; Find and Go to, which say where; forced colours.
+//
+//   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan GJ_BROWSER=webkit \
+//       node --test console.test.mjs
+import assert from 'node:assert/strict';
+import { describe, it } from 'node:test';
+
+import {
+    PROMPT, TITLES, answer, engine, focused, goTo, goToLabels, nativeText, openPage, pasteData, pause, screenText,
+    textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+} from './harness.mjs';
+import { launch } from './browsers.mjs';
+
+useBrowser();
+
+// A matrix of size n whose inverse is no identity's, the same every time.
+function matrixOf(n) {
+    return Array.from({ length: n }, (_, i) =>
+        Array.from({ length: n }, (_, j) => String((i * 7 + j * 3) % 11 + 1 + (i === j ? n : 0))).join(' ')).join('\n') + '\n';
+}
+
+// A page that has run a report of size n on that matrix and waits again;
+// the console's text, and the report's lines.
+async function reported(n, options = {}) {
+    const page = await openPage(options);
+    const matrix = matrixOf(n);
+    await pasteData(page, matrix);
+    await answer(page, String(n), 'waiting', 2);
+    const text = withEchoes(untilLastPrompt(nativeText(matrix, `${n}\n-1\n`)), [String(n)]);
+    return { page, text, lines: text.split('\n') };
+}
+
+// What the page puts on the clipboard: the copy event's text, heard after
+// the page's own handler.
+async function hearCopies(page) {
+    await page.evaluate(() => {
+        window.copied = [];
+        window.addEventListener('copy', event => window.copied.push(event.clipboardData.getData('text/plain')));
+    });
+}
+async function lastCopy(page) {
+    await page.waitFor(() => window.copied.length > 0, 10000);
+    return page.evaluate(() => window.copied.at(-1));
+}
+
+// The point of the screen at a column of the line `below` lines under the
+// first laid-out line whose text is `text`.
+function pointOf(page, text, column, below = 0) {
+    return page.evaluate((text, column, below) => {
+        const line = [...document.getElementById('lines').children].find(node => node.textContent === text);
+        const box = line.getBoundingClientRect();
+        const probe = document.createElement('span');
+        probe.textContent = 'x'.repeat(100);
+        line.append(probe);
+        const width = probe.getBoundingClientRect().width / 100;
+        probe.remove();
+        return [box.left + column * width + 1, box.top + (below + 0.5) * box.height];
+    }, text, column, below);
+}
+
+const scrollTop = page => page.evaluate(() => document.getElementById('console').scrollTop);
+
+// Inside what the screen shows of the page.
+const onScreen = page => page.evaluate(() => {
+    const field = document.getElementById('answer').getBoundingClientRect();
+    const screen = window.visualViewport ?? { offsetTop: 0, offsetLeft: 0, height: innerHeight, width: innerWidth };
+    return field.top >= screen.offsetTop && field.bottom <= screen.offsetTop + screen.height &&
+           field.left >= screen.offsetLeft && field.left + 20 <= screen.offsetLeft + screen.width;
+});
+
+describe(`the console in ${engine}`, () => {
+    it('copies a selection made by dragging whole, and keeps it through scrolling and a redraw', async () => {
+        const { page, lines } = await reported(10);
+        await hearCopies(page);
+        await goTo(page, `Report 1 (10 \u00d7 10): ${texts.result}`);
+        await pause(100);
+        // From the title to the start of the line after the last row: the
+        // rows are 211 columns, wider than the view.
+        const title = lines.indexOf(texts.result);
+        const from = await pointOf(page, texts.result, 0);
+        const to = await pointOf(page, texts.result, 0, 13);
+        await page.mouse([from, to]);
+        const expected = lines.slice(title, title + 13).join('\n') + '\n';
+        assert.equal(lines[title + 12].length, 211);
+        await page.press('c', ['Control']);
+        assert.equal(await lastCopy(page), expected);
+        assert.equal(await focused(page), 'answer');
+        // A wheel of three lines and a resize of a pixel lay the lines out
+        // again; the selection stays, and copies the same.
+        await page.wheel(...from, 57);
+        await page.resize(1279, 900);
+        await pause(200);
+        await page.evaluate(() => { window.copied = []; });
+        await page.press('c', ['Control']);
+        assert.equal(await lastCopy(page), expected);
+        // Shift and a click extend it; Escape in the console drops it.
+        const further = await pointOf(page, texts.result, 0, 14);
+        await page.mouse([further], ['Shift']);
+        await page.evaluate(() => { window.copied = []; });
+        await page.press('c', ['Control']);
+        assert.equal(await lastCopy(page), lines.slice(title, title + 14).join('\n') + '\n');
+        await page.close();
+    });
+
+    it('extends a selection dragged past the bottom edge, the view scrolling with it', async () => {
+        const { page, lines } = await reported(10, { height: 1200 });
+        await hearCopies(page);
+        await goTo(page, `Report 1 (10 \u00d7 10): ${texts.original}`);
+        await pause(100);
+        const from = await pointOf(page, texts.original, 0);
+        const below = await page.evaluate(() => {
+            const box = document.getElementById('console').getBoundingClientRect();
+            return [box.left + 40, box.bottom + 30];
+        });
+        const before = await scrollTop(page);
+        await page.mouse([from, below], [], 600);
+        assert.ok(await scrollTop(page) > before, 'the view scrolled');
+        await page.press('c', ['Control']);
+        const copied = await lastCopy(page);
+        const title = lines.indexOf(texts.original);
+        assert.ok(copied.split('\n').length > 40, `${copied.split('\n').length} lines`);
+        assert.equal(copied, lines.slice(title, title + copied.split('\n').length).join('\n').slice(0, copied.length));
+        await page.close();
+    });
+
+    it('selects the whole session with Ctrl+A in the console, and copies it as the console shows it', async () => {
+        const page = await openPage();
+        await hearCopies(page);
+        await answer(page, 'abc', 'waiting', 2);
+        await answer(page, '3', 'waiting', 3);
+        await page.focus('#console');
+        await page.press('a', ['Control']);
+        await page.press('c', ['Control']);
+        const three = nativeText(await page.evaluate(() => document.getElementById('data').value), 'abc\n3\n-1\n');
+        assert.equal(await lastCopy(page), withEchoes(untilLastPrompt(three), ['abc', '3']));
+        assert.equal(await lastCopy(page), await screenText(page));
+        await page.close();
+    });
+
+    it('copies the printout at the top of the view whole, at 10 x 10 and at 60 x 60', async () => {
+        for (const n of [10, 60]) {
+            const { page, lines } = await reported(n);
+            await hearCopies(page);
+            await goTo(page, `Report 1 (${n} \u00d7 ${n}): ${texts.result}`);
+            await page.click('#copy-printout');
+            const title = lines.indexOf(texts.result);
+            assert.equal(lines[title + 2], texts.pair_title.trimEnd());
+            assert.equal(await lastCopy(page), lines.slice(title + 2, title + 3 + n).join('\n') + '\n');
+            assert.match(await textOf(page, '#said'), new RegExp(`printout of ${n} rows: Report 1 \\(${n} \u00d7 ${n}\\): 4\\. Result`));
+            await page.close();
+        }
+    });
+
+    it('tells a screen reader the prompt, a refused answer and the start of a report, once, in Korean', async () => {
+        const page = await openPage();
+        const told = () => page.evaluate(() => document.getElementById('announce').innerText.trim());
+        const prompt = PROMPT.trimEnd();
+        assert.equal(await page.evaluate(() => document.getElementById('announce').getAttribute('aria-live')), 'polite');
+        assert.ok((await told()).endsWith(prompt), await told());
+        await answer(page, 'abc', 'waiting', 2);
+        assert.equal(await told(), `${texts.size_not_integer.trimEnd()}\n${prompt}`);
+        await answer(page, '3', 'waiting', 3);
+        const said = await told();
+        assert.ok(said.startsWith(`${texts.original}\n${texts.pair_title.trimEnd()}\n`), said);
+        assert.match(said, /more lines: Tab to the console/);
+        assert.ok(said.endsWith(prompt));
+        // The program's text is Korean, the page's own English.
+        assert.deepEqual(await page.evaluate(() => [
+            document.documentElement.lang, document.getElementById('lines').lang,
+            [...document.querySelectorAll('#announce p')].map(part => part.lang)]), ['en', 'ko', ['ko', '', 'ko']]);
+        await answer(page, '-1', 'ended', 3);
+        assert.match(await told(), /The program has ended, with exit status 0\./);
+        await page.close();
+    });
+
+    it('lays out whole rows about the reading position, and keeps a line\'s node while it stays near', async () => {
+        const { page, lines } = await reported(60);
+        await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
+        await pause(200);
+        // Every row laid out is whole (1211 columns).
+        const laid = await page.evaluate(() => [...document.getElementById('lines').children].map(node => node.textContent));
+        assert.deepEqual(laid, lines.slice(0, laid.length));
+        // A screen reader's cursor at the last line laid out brings it into
+        // view; the lines after it are laid out, and its node stays.
+        const [kept, more] = await page.evaluate(() => new Promise(resolve => {
+            const nodes = document.getElementById('lines').children;
+            const last = nodes[nodes.length - 1];
+            const count = nodes.length;
+            last.scrollIntoView({ block: 'nearest' });
+            setTimeout(() => requestAnimationFrame(() => resolve([last.isConnected, nodes.length > count ? 1 : 0])), 200);
+        }));
+        assert.deepEqual([kept, more], [true, 1]);
+        await page.close();
+    });
+
+    it('keeps the view where the reader put it: a click selects nothing and moves nothing, typing comes back', async () => {
+        const { page } = await reported(10);
+        await page.evaluate(() => { document.getElementById('console').scrollTop = 300; });
+        await pause(200);
+        const where = await page.evaluate(() => {
+            const box = document.getElementById('console').getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];
+        });
+        await page.mouse([where]);
+        await pause(300);
+        assert.equal(await scrollTop(page), 300);
+        assert.equal(await focused(page), 'answer');
+        // Typing at the prompt brings the view back to it.
+        await page.type('2');
+        await pause(300);
+        assert.ok(await page.evaluate(() => {
+            const view = document.getElementById('console');
+            return view.scrollTop + view.clientHeight >= view.scrollHeight - 4;
+        }));
+        await page.close();
+    });
+
+    it('shows the prompt after a report on a phone and at 200% zoom', async () => {
+        for (const [width, height, scale] of [[390, 844, 3], [640, 450, 2], [320, 225, 4]]) {
+            const { page } = await reported(10, { width, height, scale });
+            await pause(300);
+            assert.ok(await onScreen(page), `the answer field is off screen at ${width} x ${height}`);
+            await page.close();
+        }
+    });
+
+    it('finds a text with case aside unless asked, marks it, and says where it is', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        const said = async () => {
+            await page.waitFor(() => !document.getElementById('find-status').textContent.startsWith('Searching'), 30000);
+            return textOf(page, '#find-status');
+        };
+        await page.focus('#find-text');
+        await page.type('result');
+        await page.press('Enter');
+        assert.equal(await said(), `\u201cresult\u201d: Report 1 (3 \u00d7 3): ${texts.result}.`);
+        await page.waitFor(() => document.querySelectorAll('#marks .found').length === 1, 5000);
+        await page.click('#match-case');
+        await page.focus('#find-text');
+        await page.press('Enter');
+        assert.equal(await said(), '\u201cresult\u201d is not found below.');
+        await page.close();
+    });
+
+    it('names each report by the size the program took, and goes to the same place again', async () => {
+        const page = await openPage();
+        await pasteData(page, '1 2 3\n4 5 6\n7 8 10\n');
+        await answer(page, '3 2', 'waiting', 3);
+        // A line typed during a report is the next answer, and its report is
+        // named by what the program read.
+        await pasteData(page, matrixOf(60));
+        await page.focus('#answer');
+        await page.type('60');
+        await page.press('Enter');
+        await page.type('1');
+        await page.press('Enter');
+        await waitFor(page, 'waiting', 5);
+        const name = (number, n) => `Report ${number} (${n} \u00d7 ${n})`;
+        const labels = await goToLabels(page);
+        assert.deepEqual(labels, [[1, 3], [2, 2], [3, 60], [4, 1]].flatMap(([number, n]) =>
+            [name(number, n), ...TITLES.map(title => `${name(number, n)}: ${title}`)]));
+        for (let twice = 0; twice < 2; ++twice) {
+            await goTo(page, `${name(2, 2)}: ${texts.result}`);
+            assert.equal(await topOfView(page), texts.result);
+            await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
+            await pause(100);
+        }
+        await page.close();
+    });
+
+    it('breaks no accessibility rule of axe at 400% zoom', async () => {
+        const { page } = await reported(3, { width: 320, height: 225, scale: 4 });
+        assert.deepEqual(await violations(page), []);
+        await page.close();
+    });
+
+    it(`keeps every edge and focus ring under forced colours, with no rule of axe broken${engine === 'webkit' ? ' (WebKit has no forced colours)' : ''}`,
+       { skip: engine === 'webkit' }, async () => {
+        const browser = await launch(engine, { forcedColors: true });
+        try {
+            const page = await openPage({ on: browser });
+            await answer(page, '3', 'waiting', 2);
+            assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches));
+            const edges = await page.evaluate(() => ['console', 'stop', 'find-next', 'data'].map(id =>
+                getComputedStyle(document.getElementById(id)).borderTopStyle));
+            assert.deepEqual(edges, ['solid', 'solid', 'solid', 'solid']);
+            assert.deepEqual(await violations(page), []);
+            await page.close();
+        } finally {
+            await browser.close();
+        }
+    });
+});

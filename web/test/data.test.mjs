@@ -1,0 +1,219 @@
+// data.test.mjs - the student's data and work on the page, in the browser
+// that GJ_BROWSER names (harness.mjs): the note on what the program reads
+// of the data file, against the native program's own reading; the file kept
+// across a reload, its loaded bytes exact; the sample undone; the runs kept
+// one below the other, each saved whole; Stop and Start again while the
+// program loads; the page's own texts in Korean and English.
+//
+//   GJ_SITE=build-wasm/site GJ_PROGRAM=build/gauss-jordan GJ_BROWSER=firefox \
+//       node --test data.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+
+import { launch } from './browsers.mjs';
+import {
+    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, pageErrors, pasteData, pause, sample,
+    saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+} from './harness.mjs';
+
+const browser = useBrowser();
+
+// The entries of the "1. Original" printout's left side (the matrix as the
+// program read it), row by row.
+function originalEntries(report) {
+    const lines = report.split('\n');
+    const rows = [];
+    for (let k = lines.indexOf(texts.original) + 3; lines[k]?.includes(texts.pair_separator); ++k)
+        rows.push(...lines[k].split(texts.pair_separator)[0].match(/-?(\d+\.\d{5}|nan|inf)/g));
+    return rows.map(Number);
+}
+
+// The note beside the text area once it has been made for the text.
+async function noteFor(page, text) {
+    const before = await page.evaluate(() => Number(document.getElementById('file-note').dataset.version));
+    await pasteData(page, text);
+    await page.waitFor(before => Number(document.getElementById('file-note').dataset.version) > before, 5000, before);
+    return textOf(page, '#file-note');
+}
+
+describe(`the data file and the work in ${engine}`, () => {
+    it('says what the program reads of the file, where it stops and what was meant, as the program reads it', async () => {
+        const page = await openPage();
+        const reads = (count, size) => `The program reads ${count} number${count === 1 ? '' : 's'} from this file` +
+            (size === null ? '.' : `: they fill the matrix of a size up to ${size}.`);
+        const cases = [
+            ['a clean file', '1 2\n3 4\n', 4, null, reads(4, 2)],
+            ['a Unicode minus', '1 2\n3 \u22124\n', 3, [2, 3],
+             `${reads(3, 1)} It stops reading at line 2, column 3: \u201c\u2212\u201d (U+2212 MINUS SIGN). This is probably ` +
+             'meant as a minus sign: type - (the hyphen-minus key) instead. Every entry after the 3rd stays 0.'],
+            ['a decimal comma', '1,5 2\n3 4\n', 1, [1, 2],
+             `${reads(1, 1)} It stops reading at line 1, column 2: \u201c,\u201d. This is probably a decimal comma: the ` +
+             'program takes only a point, as in 1.5. Every entry after the 1st stays 0.'],
+            ['commas between numbers', '1, 2, 3, 4\n', 1, [1, 2],
+             `${reads(1, 1)} It stops reading at line 1, column 2: \u201c,\u201d. Commas between numbers stop the ` +
+             'reading: separate the numbers with spaces. Every entry after the 1st stays 0.'],
+            ['a full-width digit', '1 2\n\uFF13 4\n', 2, [2, 1],
+             `${reads(2, 1)} It stops reading at line 2, column 1: \u201c\uFF13\u201d (U+FF13 FULLWIDTH DIGIT THREE). ` +
+             'This is a full-width character: type it in half-width (ASCII) mode. Every entry after the 2nd stays 0.'],
+            ['a letter', '1 2\nx 4\n', 2, [2, 1],
+             `${reads(2, 1)} It stops reading at line 2, column 1: \u201cx\u201d. Only numbers can stand in the file: ` +
+             'words, letters and other scripts stop the reading. Every entry after the 2nd stays 0.'],
+            ['a byte order mark', '\uFEFF1 2\n3 4\n', 0, [1, 1],
+             `${reads(0, null)} This file begins with a UTF-8 byte order mark (an invisible U+FEFF). Save the file ` +
+             'without it, or delete the mark here. Every entry of the matrix stays 0.'],
+        ];
+        for (const [name, file, count, stop, note] of cases) {
+            assert.equal((await noteFor(page, file)).trim(), note, name);
+            // The native program reads as many, and not one more: size 3
+            // holds them all, and every entry of the file is non-zero.
+            const entries = originalEntries(nativeText(file, '3\n-1\n'));
+            assert.equal(entries.filter(entry => entry !== 0).length, count, name);
+            assert.deepEqual(entries.slice(count), Array(9 - count).fill(0), name);
+            if (stop !== null) {
+                const [line, column] = stop;
+                const character = [...file.split('\n')[line - 1]][column - 1];
+                assert.ok(note.includes(character === '\uFEFF' ? 'U+FEFF' : `\u201c${character}\u201d`), name);
+            }
+        }
+        await page.close();
+    });
+
+    it('says beside a report that the rest of its matrix is 0 when the file is too short for its size', async () => {
+        const page = await openPage();
+        await editData(page, '1 2\n3 4\n');
+        await answer(page, '3', 'waiting', 2);
+        const file = '1 2\n3 4\n';
+        assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(file, '3\n-1\n')), ['3']));
+        await page.waitFor(() => !document.getElementById('report-note').hidden, 5000);
+        assert.equal(await textOf(page, '#report-note'),
+                     'Report 1 (3 \u00d7 3): the data file gave 4 entries of the 9, so the rest of the matrix is 0.');
+        await answer(page, '2', 'waiting', 3);
+        await page.waitFor(() => document.getElementById('report-note').hidden, 5000);
+        // A size whose report is long says how long, as it begins.
+        await page.focus('#answer');
+        await page.type('120');
+        await page.press('Enter');
+        await page.waitFor(() => /about/.test(document.getElementById('report-note').textContent), 30000);
+        assert.equal(await textOf(page, '#report-note'),
+                     'Report 3 (120 \u00d7 120): the data file gave 4 entries of the 14,400, so the rest of the ' +
+                     'matrix is 0. Report 3 (120 \u00d7 120) is about 99.5 MiB of output: it takes a while, and ' +
+                     'Stop ends it.');
+        await page.click('#stop');
+        await page.close();
+    });
+
+    it('keeps an edited file and a loaded file\'s exact bytes across a reload', async () => {
+        const page = await openPage();
+        await editData(page, '4 7\n2 6\n');
+        await pause(1500);
+        await page.reload();
+        await waitFor(page, 'waiting', 1);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), '4 7\n2 6\n');
+        assert.match(await textOf(page, '#file-note'), /^This is your file from your last visit, kept in this browser\./);
+        // A file in code page 949 with CR LF line ends, loaded: its bytes
+        // are the data file, also after the reload.
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-upload-'));
+        const file = path.join(folder, 'matrix.txt');
+        const bytes = Buffer.concat([Buffer.from('2 1\r\n1 1\r\n'), Buffer.from([0xC7, 0xE0, 0xB7, 0xC4])]);
+        fs.writeFileSync(file, bytes);
+        await page.upload('#load', file);
+        await page.waitFor(() => document.getElementById('data').value.startsWith('2 1'), 10000);
+        await pause(300);
+        await page.reload();
+        await waitFor(page, 'waiting', 1);
+        await answer(page, '2', 'waiting', 2);
+        assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(bytes, '2\n-1\n')), ['2']));
+        fs.rmSync(folder, { recursive: true });
+        await page.close();
+    });
+
+    it('puts the sample in place of an edited file with Undo to have it back', async () => {
+        const page = await openPage();
+        assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
+        await editData(page, '9 8\n7 6\n');
+        await page.click('#sample');
+        await page.waitFor(() => !document.getElementById('undo-note').hidden, 5000);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), sample);
+        await page.click('#undo');
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), '9 8\n7 6\n');
+        assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
+        // The sample in place of the sample offers nothing to undo.
+        await page.click('#sample');
+        await page.click('#sample');
+        await pause(200);
+        assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
+        await page.close();
+    });
+
+    it('keeps the finished run above the new one, and saves the run in view byte for byte', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        await answer(page, '-1', 'ended', 2);
+        await page.click('#restart');
+        await waitFor(page, 'waiting', 3);
+        await answer(page, '2', 'waiting', 4);
+        await answer(page, '-1', 'ended', 4);
+        const text = await screenText(page);
+        assert.ok(text.startsWith(withEchoes(nativeText(sample, '3\n-1\n'), ['3', '-1'])));
+        // The run at the bottom, in view, is the one saved.
+        assert.deepEqual((await saved(page, '#save-cp949')).bytes, native(sample, '2\n-1\n'));
+        // Scrolled up to the first run, Save saves that one.
+        await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
+        await pause(200);
+        assert.deepEqual((await saved(page, '#save-cp949')).bytes, native(sample, '3\n-1\n'));
+        await page.close();
+    });
+
+    it('stops while the program loads, and starts it once again, with no error', async () => {
+        const page = await openPage({ path: 'slow-gauss-jordan.wasm/', wait: false });
+        await page.waitFor(() => document.body.dataset.state === 'loading' &&
+                                 !document.getElementById('stop').hidden, 10000);
+        await page.click('#stop');
+        assert.equal(await state(page), 'ended');
+        assert.match(await textOf(page, '#status'), /^The program was stopped\.$/);
+        assert.deepEqual(await page.evaluate(() => [document.getElementById('stop').hidden,
+                                                    document.getElementById('restart').hidden]), [true, false]);
+        await page.click('#restart');
+        await page.click('#stop');
+        await page.click('#restart');
+        await waitFor(page, 'waiting', 1);
+        await pause(2500);
+        assert.equal((await screenText(page)).split(texts.caution).length - 1, 1);
+        assert.equal((await screenText(page)).split(PROMPT).length - 1, 1);
+        assert.equal(await state(page), 'waiting');
+        assert.equal(await focused(page), 'answer');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('speaks the browser\'s language, Korean or English, and remembers the switch', async () => {
+        for (const [lang, code, other] of [['ko-KR', 'ko', 'en'], ['en-US', 'en', 'ko']]) {
+            const own = lang === 'en-US' ? browser() : await launch(engine, { lang });
+            try {
+                const page = await openPage({ on: own });
+                const texts = () => page.evaluate(() => [document.documentElement.lang,
+                                                         document.getElementById('restart').textContent,
+                                                         document.getElementById('status').textContent,
+                                                         document.getElementById('lines').lang]);
+                const [shown, restart, status, program] = await texts();
+                assert.deepEqual([shown, program], [code, 'ko']);
+                assert.equal(restart, code === 'ko' ? '\ub2e4\uc2dc \uc2dc\uc791' : 'Start again');
+                assert.match(status, code === 'ko' ? /\uae30\ub2e4\ub9bd\ub2c8\ub2e4/ : /waits for the size/);
+                assert.deepEqual(await violations(page), [], `${lang}: axe`);
+                await page.click('#language');
+                assert.equal((await texts())[0], other);
+                assert.deepEqual(await violations(page), [], `${lang}, switched: axe`);
+                await page.reload();
+                await waitFor(page, 'waiting', 1);
+                assert.equal((await texts())[0], other);
+                await page.close();
+            } finally {
+                if (own !== browser())
+                    await own.close();
+            }
+        }
+    });
+});
