@@ -223,9 +223,10 @@ function showWhere() {
         finder.where.textContent = name;
         finder.shownWhere = name;
     }
-    const report = session.where(line).report;
-    noteReport(report);
-    finder.jump.disabled = session.reports.length === 0 && session.runs.length === 1;
+    noteReport(session.where(line).report);
+    const nowhere = session.reports.length === 0 && session.runs.length === 1;
+    if (finder.jump.disabled !== nowhere)
+        finder.jump.disabled = nowhere;
 }
 
 // What the page knows of the report beyond its printout: the entries that
@@ -241,9 +242,10 @@ function noteReport(report) {
             notes.push(t('largeReport', reportName(report), length));
     }
     const text = notes.join(' ');
-    if (finder.reportNote.textContent !== text)
+    if (finder.reportNote.textContent !== text) {
         finder.reportNote.textContent = text;
-    finder.reportNote.hidden = text === '';
+        finder.reportNote.hidden = text === '';
+    }
 }
 
 // A new session: nothing found, nothing searched.

@@ -12,8 +12,9 @@
 // some two million lines), so past a height of its own the scroll position
 // maps onto the lines in proportion. While the program writes and the view
 // follows it, only the columns in view and a narrow margin are laid out, as
-// a long report comes far faster than it can be read; at rest every line in
-// the margin is laid out whole, up to a width far beyond any screen.
+// a long report comes far faster than it can be read; a moment after it
+// stops (SETTLE), so that the prompt is drawn as soon as it is there, every
+// line in the margin is laid out whole, up to a width far beyond any screen.
 //
 //   newSession(), append(chunk, reading), echo(text, ahead), startRun()
 //   goToLine(line), topPlace(), markFound(found), setStreaming(on)
@@ -23,11 +24,12 @@ import { Session } from './session.js';
 
 const KEPT = 512 * 1024 * 1024;   // bytes of output kept; older ones are dropped
 const TALLEST = 8_000_000;        // pixels of the spacer at most
-const MARGIN = 120;               // lines laid out above and below the view at rest
+const MARGIN = 60;                // lines laid out above and below the view at rest
 const STREAM_MARGIN = 20;         // and while the view follows the program's output
 const SIDE_MARGIN = 40;           // columns laid out beside the view while it follows
 const WHOLE = 8192;               // columns up to which a line is laid out whole at rest
 const STREAM_FRAME = 100;         // ms at least between two draws of new output
+const SETTLE = 150;               // ms after the output stops before lines are laid out whole
 const PAD = 8;                    // pixels above the first line and below the last
 const COPY_LIMIT = 64 << 20;      // bytes of the session that a copy takes at most
 
@@ -44,7 +46,8 @@ const view = {
     lineHeight: 19,
     columnWidth: 8,
     follow: true,                 // the view stays at the bottom as output comes
-    streaming: false,             // the program writes: see above
+    streaming: false,             // the program writes and the view follows: see above
+    settleTimer: null,
     drawing: false,
     drawnAt: -Infinity,
     outputTimer: null,
@@ -54,6 +57,7 @@ const view = {
     selection: null,              // { anchor, head }: places { line, column } of the session
     found: null,                  // { line, from, to }: the match that Find marks
     drag: null,                   // { x, y, timer } while the mouse selects
+    top: 0,                       // the line at the top of the view at the last draw
     pending: null,                // the text that the next copy event takes
     carrier: makeCarrier(),       // a field out of sight that the browser's Copy copies from
     listeners: [],
@@ -107,7 +111,16 @@ export function startRun() {
 }
 
 export function setStreaming(on) {
-    view.streaming = on;
+    clearTimeout(view.settleTimer);
+    view.settleTimer = null;
+    if (on)
+        view.streaming = true;
+    else if (view.streaming)
+        view.settleTimer = setTimeout(() => {
+            view.settleTimer = null;
+            view.streaming = false;
+            scheduleDraw();
+        }, SETTLE);
     scheduleDraw();
 }
 
@@ -142,21 +155,28 @@ function relay() {
     view.lines.replaceChildren();
 }
 
+// The console's scroll position and size, read at once: a draw reads them
+// before it writes anything, so that the browser lays the page out once.
+function geometry() {
+    const { box } = view;
+    return { top: box.scrollTop, left: box.scrollLeft, height: box.clientHeight, width: box.clientWidth };
+}
+
 // The first line in view, as a fraction of lines from the first kept one:
 // where the scroll position puts it.
-function topLine() {
-    const { box, session, lineHeight } = view;
-    const rows = box.clientHeight / lineHeight;
+function topLine(at = geometry()) {
+    const { session, lineHeight } = view;
+    const rows = at.height / lineHeight;
     const height = session.lines * lineHeight;
     if (height <= TALLEST)
-        return box.scrollTop / lineHeight;
-    const room = TALLEST - box.clientHeight;
-    return room > 0 ? box.scrollTop / room * Math.max(session.lines - rows, 0) : 0;
+        return at.top / lineHeight;
+    const room = TALLEST - at.height;
+    return room > 0 ? at.top / room * Math.max(session.lines - rows, 0) : 0;
 }
 
 // Where in the spacer a line's top is.
-function lineY(line) {
-    return view.box.scrollTop + (line - view.session.firstLine - topLine()) * view.lineHeight + PAD;
+function lineY(line, at = geometry()) {
+    return at.top + (line - view.session.firstLine - topLine(at)) * view.lineHeight + PAD;
 }
 
 function atBottom() {
@@ -194,30 +214,35 @@ function draw() {
     view.spacer.style.width = `${(session.widest + 20) * columnWidth}px`;
     if (view.follow)
         box.scrollTop = box.scrollHeight;
-    view.drawnAtScroll = [box.scrollTop, box.scrollLeft];
-    const top = topLine();
-    const rows = Math.ceil(box.clientHeight / lineHeight);
+    const at = geometry();
+    view.drawnAtScroll = [at.top, at.left];
+    const top = topLine(at);
+    const rows = Math.ceil(at.height / lineHeight);
     const margin = view.streaming && view.follow ? STREAM_MARGIN : MARGIN;
     const first = Math.max(session.firstLine, session.firstLine + Math.floor(top) - margin);
     const last = Math.min(session.lastLine, session.firstLine + Math.floor(top) + rows + margin);
     // A row of a pair of size 150 is 3000 columns, of which a console
     // shows a hundred.
     const windowed = view.streaming && view.follow || session.widest > WHOLE;
-    const from = windowed ? Math.max(0, Math.floor(box.scrollLeft / columnWidth) - SIDE_MARGIN) : 0;
-    const to = windowed ? Math.ceil((box.scrollLeft + box.clientWidth) / columnWidth) + SIDE_MARGIN : Infinity;
+    const from = windowed ? Math.max(0, Math.floor(at.left / columnWidth) - SIDE_MARGIN) : 0;
+    const to = windowed ? Math.ceil((at.left + at.width) / columnWidth) + SIDE_MARGIN : Infinity;
     layLines(first, last, from, to);
-    view.lines.style.transform = `translate(${from * columnWidth}px, ${lineY(first)}px)`;
+    view.lines.style.transform = `translate(${from * columnWidth}px, ${lineY(first, at)}px)`;
     // The answer field at the end of the last line, where the prompt is, as
     // wide as the view leaves it.
     const left = session.width(session.lastLine) * columnWidth;
-    answer.style.top = `${last === session.lastLine ? lineY(session.lastLine) : height + PAD}px`;
+    answer.style.top = `${last === session.lastLine ? lineY(session.lastLine, at) : height + PAD}px`;
     answer.style.left = `${left}px`;
-    const room = box.scrollLeft + box.clientWidth - left - columnWidth;
+    const room = at.left + at.width - left - columnWidth;
     answer.style.width = `${Math.max(6, Math.min(16, Math.floor(room / columnWidth))) * columnWidth}px`;
-    drawMarks(first, last);
-    view.dropped.hidden = session.dropped === 0;
-    view.dropped.textContent = session.dropped === 0 ? '' : t('dropped', KEPT / 1048576, session.dropped / 1048576);
+    drawMarks(first, last, at);
+    const dropped = session.dropped === 0 ? '' : t('dropped', KEPT / 1048576, session.dropped / 1048576);
+    if (view.dropped.textContent !== dropped) {
+        view.dropped.textContent = dropped;
+        view.dropped.hidden = dropped === '';
+    }
     view.changedFrom = Infinity;
+    view.top = Math.min(session.lastLine, session.firstLine + Math.round(top));
     for (const listener of view.listeners)
         listener();
 }
@@ -238,6 +263,16 @@ function layLines(first, last, from, to) {
         }
         return node;
     };
+    // While the output streams past, the lines are one text, as cheap to
+    // lay out as can be.
+    if (view.streaming && view.follow) {
+        const texts = [];
+        for (let line = first; line <= last; ++line)
+            texts.push(text(line));
+        view.lines.textContent = texts.join('\n');
+        view.laid = { first: 0, last: -1, window: 'stream', nodes: [] };
+        return;
+    }
     if (window !== laid.window || last < laid.first || first > laid.last || laid.last < laid.first) {
         const nodes = [];
         for (let line = first; line <= last; ++line)
@@ -275,12 +310,12 @@ function layLines(first, last, from, to) {
 }
 
 // The selection and the match of Find, over the lines laid out.
-function drawMarks(first, last) {
+function drawMarks(first, last, at) {
     const rectangles = [];
     const mark = (line, from, to, kind) => {
         const box = document.createElement('div');
         box.className = kind;
-        box.style.transform = `translate(${from * view.columnWidth}px, ${lineY(line)}px)`;
+        box.style.transform = `translate(${from * view.columnWidth}px, ${lineY(line, at)}px)`;
         box.style.width = `${Math.max(to - from, 0) * view.columnWidth}px`;
         box.style.height = `${view.lineHeight}px`;
         rectangles.push(box);
@@ -294,7 +329,8 @@ function drawMarks(first, last) {
         }
     if (view.found !== null && view.found.line >= first && view.found.line <= last)
         mark(view.found.line, view.found.from, view.found.to, 'found');
-    view.marks.replaceChildren(...rectangles);
+    if (rectangles.length > 0 || view.marks.firstChild !== null)
+        view.marks.replaceChildren(...rectangles);
 }
 
 // Scrolls so that the line is at the top of the view, at the left edge.
@@ -313,9 +349,9 @@ export function goToLine(line) {
     scheduleDraw();
 }
 
-// The line at the top of the view.
+// The line at the top of the view, as the last draw put it.
 export function topPlace() {
-    return Math.min(view.session.lastLine, view.session.firstLine + Math.round(topLine()));
+    return Math.min(view.session.lastLine, view.top);
 }
 
 // The match that Find marks: { line, from, to } in columns, or null.
@@ -358,7 +394,8 @@ function ordered() {
 function placeAt(x, y) {
     const { session, spacer, lineHeight, columnWidth } = view;
     const area = spacer.getBoundingClientRect();
-    const line = Math.floor(session.firstLine + topLine() + (y - area.top - lineY(session.firstLine + topLine())) / lineHeight);
+    const at = geometry();
+    const line = Math.floor(session.firstLine + topLine(at) + (y - area.top - at.top - PAD) / lineHeight);
     const clamped = Math.max(session.firstLine, Math.min(session.lastLine, line));
     const column = Math.max(0, Math.round((x - area.left) / columnWidth));
     return { line: clamped, column: session.snap(clamped, Math.min(column, session.width(clamped))) };

@@ -6,10 +6,12 @@
 // On a random matrix of size GJ_SIZE, GJ_ROUNDS rounds, each of them: the
 // same .wasm under node's WASI (tests/e2e/run_wasi.mjs, node's start
 // included); then the page in a newly started browser, its answer typed as
-// soon as it waits: Enter to the next prompt drawn on the console, the main
-// thread's long tasks (the Long Tasks API, where the browser has it) during
-// that report, the memory of the browser's page processes after it against
-// the output the page keeps, and a click on Stop while a second report is
+// soon as it waits: Enter to the next prompt drawn on the console (both
+// times the page's own, the drawing seen frame by frame), the processor
+// time of the browser's page processes over that report, the main thread's
+// long tasks (the Long Tasks API, where the browser has it) during it, the
+// memory of the page's processes after it against the output the page
+// keeps, and a click on Stop while a second report is
 // surely running (how long the click waited for the main thread, and until
 // the program had stopped). Prints the median and the range of each, and
 // the ratios of the medians; a figure that the browser cannot give is "not
@@ -60,14 +62,39 @@ const pageProcess = {
     firefox: args => args.includes('-contentproc') && /\btab\b/.test(args),
     webkit: args => /WebKitWebProcess/.test(args),
 };
+// The processor time that the page's processes have taken, all their
+// threads (the worker's too), in ms: a figure that a machine shared with
+// others changes less than the time on the clock.
+function pageCpu() {
+    const list = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' }).split('\n');
+    let ticks = 0;
+    for (const line of list.filter(line => pageProcess[engine](line))) {
+        const pid = line.trim().split(/\s+/)[0];
+        for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+            const fields = fs.readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8').split(') ')[1].split(' ');
+            ticks += Number(fields[11]) + Number(fields[12]);
+        }
+    }
+    return ticks * 10;
+}
+
 function pageMemory() {
     const list = execFileSync('ps', ['-eo', 'pid=,rss=,args='], { encoding: 'utf8' }).split('\n');
     return list.filter(line => pageProcess[engine](line))
         .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[1]) * 1024, 0);
 }
 
+// One round, the browser closed whatever happens.
 async function onPage(server) {
     const browser = await launch(engine);
+    try {
+        return await round(browser, server);
+    } finally {
+        await browser.close();
+    }
+}
+
+async function round(browser, server) {
     const page = await browser.newPage(1280, 900);
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitFor(() => document.body.dataset.state === 'waiting', 60000);
@@ -88,22 +115,33 @@ async function onPage(server) {
     }, matrix);
 
     // Enter, then the next prompt drawn: the program waits, the console's
-    // last line is the prompt, and a frame has gone to the screen. The
-    // time is the page's own, from the key's event to that frame.
+    // last line is the prompt, and a frame has gone to the screen. Both
+    // times are the page's own, from the key's event to the frame after the
+    // one that first shows the prompt, seen in the page frame by frame.
     await page.focus('#answer');
     await page.type(String(n));
-    await page.evaluate(() => {
+    await page.evaluate(prompt => {
         window.entered = null;
+        window.drawn = null;
         document.getElementById('answer').addEventListener('keydown', event => {
-            if (event.key === 'Enter' && window.entered === null)
-                window.entered = performance.now();
+            if (event.key !== 'Enter' || window.entered !== null)
+                return;
+            window.entered = performance.now();
+            const look = () => {
+                if (document.body.dataset.state === 'waiting' &&
+                    document.getElementById('lines').textContent.endsWith(prompt))
+                    requestAnimationFrame(() => { window.drawn = performance.now(); });
+                else
+                    requestAnimationFrame(look);
+            };
+            requestAnimationFrame(look);
         }, { capture: true });
-    });
+    }, PROMPT);
+    const cpuBefore = pageCpu();
     await page.press('Enter');
-    await page.waitFor(prompt => document.body.dataset.state === 'waiting' &&
-                                 document.getElementById('lines').textContent.endsWith(prompt), 600000, PROMPT);
-    const [started, ended] = await page.evaluate(() => new Promise(resolve =>
-        requestAnimationFrame(() => resolve([window.entered, performance.now()]))));
+    await page.waitFor(() => window.drawn !== null, 600000);
+    const cpu = pageCpu() - cpuBefore;
+    const [started, ended] = await page.evaluate(() => [window.entered, window.drawn]);
     const tasks = longTasks ? await page.evaluate(from => window.longTasks.filter(task => task.start >= from), started)
                             : null;
     const kept = await page.evaluate(() => window.gaussJordan.bytes());
@@ -128,8 +166,7 @@ async function onPage(server) {
     const [stopDelay, stoppedWhile] = await page.evaluate(() => [window.stopDelay, window.stoppedWhile]);
     if (stoppedWhile !== 'running')
         throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
-    await browser.close();
-    return { time: ended - started, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
+    return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null, stopDelay, stopped };
 }
 
@@ -158,6 +195,7 @@ console.log(`${engine}: n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medi
 console.log(`node's WASI, the same .wasm: ${figure('node')}`);
 console.log(`the page, Enter to the next prompt on the console: ${figure('time')}, ` +
             `${(pageTime / nodeTime).toFixed(2)} times node's WASI`);
+console.log(`the page's processes' processor time over the report (the worker's included): ${figure('cpu')}`);
 console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}` +
             (measured('longest') ? `, the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms` : ''));
 console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it`);
