@@ -1,4 +1,5 @@
-// driver.cpp - the program entry and the loop over the sizes entered.
+// driver.cpp - the session: the banner, the size prompt and the loop over
+// the sizes entered.
 #include "driver.h"
 
 #include <cstdint>
@@ -72,6 +73,13 @@ void run_iteration(int n)
         return;
     }
     load_matrix_file(A, n);
+    report_matrix(A, n);
+    free_matrix(A);
+}
+
+SavedRowCounts report_matrix(Matrix A, int n, bool saved_rows)
+{
+    SavedRowCounts counts{0, 0};
     Matrix B = new_matrix(n);
     Matrix C = new_matrix(n);
     row_scale s = new_vector(n);
@@ -79,7 +87,7 @@ void run_iteration(int n)
         set_identity(B, n);
         copy_matrix(A, C, n);
 
-        if (saved_rows_fit(n))
+        if (saved_rows && saved_rows_fit(n))
             open_saved_rows(n);
         section_header(texts::section_rule, texts::original);
         print_pair(A, B, n);
@@ -89,6 +97,7 @@ void run_iteration(int n)
         print_pair(A, B, n);
         // Freed before the product is allocated, so that the saved rows are
         // never what keeps a size from fitting.
+        counts = saved_row_counts();
         close_saved_rows();
         verify_inverse(C, B, n);
     } else {
@@ -97,10 +106,10 @@ void run_iteration(int n)
     free_vector(s);
     free_matrix(C);
     free_matrix(B);
-    free_matrix(A);
+    return counts;
 }
 
-int main()
+int run_program()
 {
     put_text(texts::caution);
     put_text(texts::banner_1);
@@ -113,6 +122,6 @@ int main()
     open_fd_source(console, console_fd);
     for (int n = read_matrix_size(console); n != -1; n = read_matrix_size(console))
         run_iteration(n);
-    flush_output();
+    finish_output();
     return 0;
 }

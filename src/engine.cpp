@@ -2,9 +2,9 @@
 //
 // Every step is one IEEE double operation in the order written here: the
 // build turns off the contraction of a*b-c into a fused multiply-add, which
-// would round once instead of twice and change the printed digits. Nothing
-// tests for zero: a zero pivot gives infinities and NaNs, which the trace
-// shows as they are.
+// would round once instead of twice and change the printed digits. No
+// pivot is checked for zero: a zero pivot gives infinities and NaNs, which
+// the trace shows as they are.
 #include "engine.h"
 
 #include <algorithm>

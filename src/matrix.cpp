@@ -8,13 +8,36 @@
 #include "decimal.h"
 #include "output.h"
 
+namespace {
+
+// The bytes of a matrix of that many rows: the row table, then the entries.
+// 0 when they are more than a size_t counts, which would wrap around to a
+// block too small for them.
+std::size_t matrix_bytes(std::size_t rows)
+{
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    if (rows != 0 && rows > most / rows)
+        return 0;
+    std::size_t entries = rows * rows;
+    if (entries > most / sizeof(double))
+        return 0;
+    // rows <= entries and a row reference is no larger than an entry, so
+    // the table's bytes fit as the entries' do.
+    static_assert(sizeof(double *) <= sizeof(double), "a row reference larger than an entry");
+    std::size_t table = rows * sizeof(double *);
+    if (entries * sizeof(double) > most - table)
+        return 0;
+    return table + entries * sizeof(double);
+}
+
+} // namespace
+
 Matrix new_matrix(int n)
 {
     std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
-    std::size_t limit = std::numeric_limits<std::size_t>::max() / sizeof(double);
-    if (rows != 0 && rows > (limit - 1) / rows)
+    std::size_t bytes = matrix_bytes(rows);
+    if (rows != 0 && bytes == 0)
         return nullptr;
-    std::size_t bytes = rows * sizeof(double *) + rows * rows * sizeof(double);
     // calloc gives the zero-filled entries; a zero-byte request may return
     // null, so ask for at least one byte.
     void *block = std::calloc(1, bytes != 0 ? bytes : 1);

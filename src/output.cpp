@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform.h"
@@ -33,27 +34,54 @@ std::string_view in_encoding(const Text &text, Encoding encoding)
     return encoding == Encoding::utf8 ? text.utf8 : text.cp949;
 }
 
+// A report that cannot be written must not end as a success: the message
+// and its cause go to standard error, in the encoding that standard error
+// takes, and the program ends at once.
+[[noreturn]] void fail_output(int error)
+{
+    Encoding error_encoding = stream_encoding(2);
+    std::string_view message = in_encoding(texts::output_error, error_encoding);
+    std::string_view cause = error_text(error);
+    char line[512];
+    std::size_t size = 0;
+    for (std::string_view part : {message, std::string_view(" ("), cause, std::string_view(")\n")}) {
+        std::size_t take = part.size() < sizeof line - size ? part.size() : sizeof line - size;
+        std::memcpy(line + size, part.data(), take);
+        size += take;
+    }
+    write_standard_error(line, size, error_encoding);
+    std::_Exit(1);
+}
+
 } // namespace
 
-// A report that cannot be written must not end as a success: the message
-// goes to standard error, in the encoding that standard error takes, and
-// the program ends at once.
 void flush_output()
 {
-    if (out.used != 0 && !write_standard_output(out.buffer, out.used, out.encoding)) {
-        Encoding error_encoding = stream_encoding(2);
-        std::string_view message = in_encoding(texts::output_error, error_encoding);
-        write_standard_error(message.data(), message.size(), error_encoding);
-        std::_Exit(1);
+    if (out.used != 0) {
+        int error = write_standard_output(out.buffer, out.used, out.encoding);
+        if (error != 0)
+            fail_output(error);
     }
     out.used = 0;
 }
 
-void end_program(int status)
+// Closing is where a file system may report at last that the bytes written
+// could not be kept (NFS does, for one).
+void finish_output()
 {
     flush_output();
+    int error = close_standard_output();
+    if (error != 0)
+        fail_output(error);
+}
+
+void end_program(int status)
+{
+    finish_output();
     std::exit(status);
 }
+
+
 
 char *reserve_output(std::size_t size)
 {

@@ -34,10 +34,18 @@ Encoding stream_encoding(int fd);
 
 // Writes all of the bytes to standard output or error, whose line feeds
 // leave as the platform's line end; in the encoding that stream_encoding
-// gave for it. False when the write failed.
-bool write_standard_output(const char *bytes, std::size_t size, Encoding encoding);
-bool write_standard_error(const char *bytes, std::size_t size, Encoding encoding);
+// gave for it. 0 when written, else the system's error number (errno).
+int write_standard_output(const char *bytes, std::size_t size, Encoding encoding);
+int write_standard_error(const char *bytes, std::size_t size, Encoding encoding);
 bool standard_output_is_terminal();
+
+// Closes standard output at the end, where a system may say at last that
+// what was written could not be kept: 0, else the error number.
+int close_standard_output();
+
+// The system's own words for an error number, in ASCII (the program's
+// locale stays "C").
+const char *error_text(int error);
 
 // Bytes of memory the program may take: on POSIX systems the least of the
 // machine's physical memory, the memory limit of the process's control

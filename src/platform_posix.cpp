@@ -1,9 +1,10 @@
 // platform_posix.cpp - the system interface on POSIX systems, and on WASI,
 // whose C library has the same calls (its program's encoding and memory:
-// web/platform_wasi.cpp).
+// platform_wasi.cpp).
 #include "platform.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,18 +17,22 @@
 
 namespace {
 
-bool write_all(int fd, const char *bytes, std::size_t size)
+// A write that takes nothing and says nothing is a device that takes no
+// more: EIO.
+int write_all(int fd, const char *bytes, std::size_t size)
 {
     while (size > 0) {
         ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 #ifndef __wasi__
@@ -93,14 +98,25 @@ Encoding stream_encoding(int fd)
 
 // The texts are already in the stream's encoding, and a line feed is the
 // line end.
-bool write_standard_output(const char *bytes, std::size_t size, Encoding)
+int write_standard_output(const char *bytes, std::size_t size, Encoding)
 {
     return write_all(1, bytes, size);
 }
 
-bool write_standard_error(const char *bytes, std::size_t size, Encoding)
+int write_standard_error(const char *bytes, std::size_t size, Encoding)
 {
     return write_all(2, bytes, size);
 }
 
 bool standard_output_is_terminal() { return isatty(1) != 0; }
+
+// An interrupted close has closed the descriptor all the same (POSIX leaves
+// it unspecified; Linux and the BSDs close it), so it is not tried again.
+int close_standard_output()
+{
+    if (close(1) == 0 || errno == EINTR)
+        return 0;
+    return errno;
+}
+
+const char *error_text(int error) { return std::strerror(error); }

@@ -1,6 +1,9 @@
 // platform_windows.cpp - the system interface on Windows.
 #include "platform.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -26,24 +29,27 @@ bool is_console(int fd)
 }
 
 // A file or a pipe: standard output and error stay in text mode, so the C
-// runtime turns each line feed into CR LF.
-bool write_all(int fd, const char *bytes, std::size_t size)
+// runtime turns each line feed into CR LF. Its errors are errno's.
+int write_all(int fd, const char *bytes, std::size_t size)
 {
     while (size > 0) {
         unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
         int written = _write(fd, bytes, chunk);
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 // A console takes UTF-16, which every console code page shows, through
 // WriteConsoleW; each line feed gets the carriage return that text mode
-// would have put before it. Pieces end before a UTF-8 sequence is cut.
-bool write_console(int fd, const char *bytes, std::size_t size)
+// would have put before it. Pieces end before a UTF-8 sequence is cut. A
+// console that takes nothing is, in errno's words, EIO.
+int write_console(int fd, const char *bytes, std::size_t size)
 {
     const std::size_t piece = 4096;
     wchar_t wide[piece];
@@ -54,7 +60,7 @@ bool write_console(int fd, const char *bytes, std::size_t size)
                 --take;
         int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(take), wide, static_cast<int>(piece));
         if (count <= 0)
-            return false;
+            return EILSEQ;
         wchar_t lines[2 * piece];
         int used = 0;
         for (int k = 0; k < count; ++k) {
@@ -66,16 +72,16 @@ bool write_console(int fd, const char *bytes, std::size_t size)
             DWORD written = 0;
             if (!WriteConsoleW(handle_of(fd), lines + done, static_cast<DWORD>(used - done), &written, nullptr) ||
                 written == 0)
-                return false;
+                return EIO;
             done += static_cast<int>(written);
         }
         bytes += take;
         size -= take;
     }
-    return true;
+    return 0;
 }
 
-bool write_stream(int fd, const char *bytes, std::size_t size, Encoding encoding)
+int write_stream(int fd, const char *bytes, std::size_t size, Encoding encoding)
 {
     return encoding == Encoding::utf8 ? write_console(fd, bytes, size) : write_all(fd, bytes, size);
 }
@@ -105,17 +111,29 @@ void close_file(int fd) { _close(fd); }
 // The console's code page is left as it is: UTF-16 shows in any of them.
 Encoding stream_encoding(int fd) { return is_console(fd) ? Encoding::utf8 : Encoding::cp949; }
 
-bool write_standard_output(const char *bytes, std::size_t size, Encoding encoding)
+int write_standard_output(const char *bytes, std::size_t size, Encoding encoding)
 {
     return write_stream(1, bytes, size, encoding);
 }
 
-bool write_standard_error(const char *bytes, std::size_t size, Encoding encoding)
+int write_standard_error(const char *bytes, std::size_t size, Encoding encoding)
 {
     return write_stream(2, bytes, size, encoding);
 }
 
 bool standard_output_is_terminal() { return _isatty(1) != 0; }
+
+int close_standard_output() { return _close(1) == 0 ? 0 : errno; }
+
+// strerror's text is the C runtime's, in English: the program's one thread
+// makes MSVC's warning about its buffer moot.
+const char *error_text(int error)
+{
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)
+#endif
+    return std::strerror(error);
+}
 
 std::uint64_t usable_memory()
 {

@@ -23,7 +23,7 @@ void print_pair(Matrix left, Matrix right, int n);
 // either way.
 void open_saved_rows(int n);
 void close_saved_rows();
-std::uint64_t saved_rows_size(int n);   // bytes, while open
+std::uint64_t saved_rows_size(int n);   // bytes of the saved rows of size n, open or not
 
 // The fields of the pair sides written through the saved rows since they
 // were opened: formatted, and copied from the saved text. Zero while closed.

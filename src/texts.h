@@ -51,9 +51,9 @@ inline constexpr Text size_too_large =
 inline constexpr Text file_error =
     {"파일을 열 수 없어서 프로그램을 종료합니다.\n",
      "\xC6\xC4\xC0\xCF\xC0\xBB \xBF\xAD \xBC\xF6 \xBE\xF8\xBE\xEE\xBC\xAD \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xBB \xC1\xBE\xB7\xE1\xC7\xD5\xB4\xCF\xB4\xD9.\n"};
-inline constexpr Text output_error =  // to standard error
-    {"출력을 쓸 수 없어서 프로그램을 종료합니다.\n",
-     "\xC3\xE2\xB7\xC2\xC0\xBB \xBE\xB5 \xBC\xF6 \xBE\xF8\xBE\xEE\xBC\xAD \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xBB \xC1\xBE\xB7\xE1\xC7\xD5\xB4\xCF\xB4\xD9.\n"};
+inline constexpr Text output_error =  // to standard error, its cause after it
+    {"출력을 쓸 수 없어서 프로그램을 종료합니다.",
+     "\xC3\xE2\xB7\xC2\xC0\xBB \xBE\xB5 \xBC\xF6 \xBE\xF8\xBE\xEE\xBC\xAD \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xBB \xC1\xBE\xB7\xE1\xC7\xD5\xB4\xCF\xB4\xD9."};
 inline constexpr Text section_rule = ascii("\n-----------------------------------------------------------------------\n");
 inline constexpr Text verification_rule = ascii("\n\n-----------------------------------------------------------------------\n");
 inline constexpr Text original = ascii("1. Original");

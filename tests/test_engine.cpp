@@ -143,7 +143,8 @@ TEST(Engine, TieKeepsCurrentRow)
     expect_values(run.B, {1.5, -0.5, -2, 1}, "B");
 }
 
-// The singular cases: zeros flow on as NaNs and infinities, untested.
+// The singular cases: zeros flow on as NaNs and infinities, no pivot
+// checked for zero.
 TEST(Engine, ZeroRowAsCurrentRowKeepsItsPlace)
 {
     Outcome run = invert({0, 0, 1, 2}, 2, false);

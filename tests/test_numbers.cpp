@@ -1,13 +1,15 @@
-// The number fields against exact expected text and against glibc's printf.
+// The number fields against exact expected text, against the exact decimal
+// value of each double, and against glibc's printf.
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "number.h"
 #include "support.h"
@@ -24,22 +26,105 @@ std::string field(double value, int decimals)
     return std::string(buffer, size);
 }
 
-// The reference: glibc's printf; elsewhere std::to_chars, which rounds the
-// same. A NaN has its own text, with no sign.
-std::string printf_field(double value, int decimals)
+// The reference: the exact value of the double, m x 2^e, in decimal,
+// rounded to the digits asked for with an exact half to the even neighbour,
+// in a field of ten columns: big integers, digit by digit, nothing of the C
+// library's. A NaN has its own text, with no sign.
+std::string exact_field(double value, int decimals)
 {
     if (std::isnan(value))
         return "       nan";
-    char buffer[400];
-#ifdef __GLIBC__
-    int size = std::snprintf(buffer, sizeof buffer, decimals == 5 ? "%10.5f" : "%10.4f", value);
-    return std::string(buffer, static_cast<std::size_t>(size));
-#else
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ptr);
+    std::string text = std::signbit(value) ? "-" : "";
+    if (std::isinf(value))
+        text += "inf";
+    else {
+        int exponent;
+        double fraction = std::frexp(std::fabs(value), &exponent);
+        // value = mantissa x 2^(exponent - 53), the mantissa an integer.
+        std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+        int shift = exponent - 53;
+        // The number as 32-bit limbs, least significant first, times 10^decimals.
+        std::vector<std::uint32_t> limbs = {static_cast<std::uint32_t>(mantissa),
+                                            static_cast<std::uint32_t>(mantissa >> 32)};
+        auto multiply = [&](std::uint32_t by) {
+            std::uint64_t carry = 0;
+            for (std::uint32_t &limb : limbs) {
+                std::uint64_t product = std::uint64_t(limb) * by + carry;
+                limb = static_cast<std::uint32_t>(product);
+                carry = product >> 32;
+            }
+            if (carry != 0)
+                limbs.push_back(static_cast<std::uint32_t>(carry));
+        };
+        multiply(decimals == 5 ? 100000 : 10000);
+        auto bit = [&](int at) {
+            std::size_t limb = static_cast<std::size_t>(at / 32);
+            return limb < limbs.size() && (limbs[limb] >> (at % 32) & 1) != 0;
+        };
+        if (shift > 0) {
+            // Times 2^shift: whole limbs, then the bits left.
+            limbs.insert(limbs.begin(), static_cast<std::size_t>(shift / 32), 0);
+            for (int k = 0; k < shift % 32; ++k)
+                multiply(2);
+        } else if (shift < 0) {
+            // Divided by 2^-shift, rounded half to even: the bit below the
+            // cut, and whether any bit below that one is set.
+            int cut = -shift;
+            std::size_t whole = static_cast<std::size_t>(cut / 32);
+            int part = cut % 32;
+            bool half = bit(cut - 1), below = false;
+            std::size_t lowest = static_cast<std::size_t>((cut - 1) / 32);
+            for (std::size_t k = 0; k < lowest && k < limbs.size() && !below; ++k)
+                below = limbs[k] != 0;
+            if (lowest < limbs.size())
+                below = below || (limbs[lowest] & ((std::uint32_t(1) << ((cut - 1) % 32)) - 1)) != 0;
+            std::vector<std::uint32_t> quotient;
+            for (std::size_t k = whole; k < limbs.size(); ++k) {
+                std::uint64_t high = k + 1 < limbs.size() ? limbs[k + 1] : 0;
+                quotient.push_back(static_cast<std::uint32_t>(((high << 32) | limbs[k]) >> part));
+            }
+            limbs = quotient.empty() ? std::vector<std::uint32_t>{0} : quotient;
+            if (half && (below || (limbs[0] & 1) != 0)) {
+                std::size_t k = 0;
+                while (k < limbs.size() && ++limbs[k] == 0)
+                    ++k;
+                if (k == limbs.size())
+                    limbs.push_back(1);
+            }
+        }
+        // Its decimal digits, nine at a time by division by 10^9.
+        std::string digits;
+        for (bool zero = false; !zero;) {
+            std::uint64_t rest = 0;
+            zero = true;
+            for (std::size_t k = limbs.size(); k-- > 0;) {
+                std::uint64_t part = (rest << 32) | limbs[k];
+                limbs[k] = static_cast<std::uint32_t>(part / 1000000000);
+                rest = part % 1000000000;
+                zero = zero && limbs[k] == 0;
+            }
+            for (int k = 0; k < 9; ++k, rest /= 10)
+                digits += static_cast<char>('0' + rest % 10);
+        }
+        std::reverse(digits.begin(), digits.end());
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        if (digits.size() <= static_cast<std::size_t>(decimals))
+            digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+        text += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals)) + "." +
+                digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    }
     return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
-#endif
 }
+
+#ifdef __GLIBC__
+// glibc's printf, held to the same fields where the library is glibc.
+std::string printf_field(double value, int decimals)
+{
+    char buffer[400];
+    int size = std::snprintf(buffer, sizeof buffer, decimals == 5 ? "%10.5f" : "%10.4f", value);
+    return std::isnan(value) ? "       nan" : std::string(buffer, static_cast<std::size_t>(size));
+}
+#endif
 
 struct Case {
     double value;
@@ -101,27 +186,41 @@ TEST(NumberField, LargestDoubleIsWrittenWhole)
     EXPECT_EQ(text.size(), 309u + 6u);
     EXPECT_EQ(text.substr(0, 17), "17976931348623157");
     EXPECT_EQ(text.substr(309), ".00000");
-    EXPECT_EQ(field(-largest, 4), printf_field(-largest, 4));
+    EXPECT_EQ(field(-largest, 4), exact_field(-largest, 4));
 }
 
-// Every class of double, held against snprintf. A few million values in a
-// few seconds.
-TEST(NumberField, AgreesWithPrintf)
+// Every class of double, held against its exact decimal value and, on
+// glibc, against snprintf. A few million values in a few seconds.
+TEST(NumberField, AgreesWithTheExactValueAndPrintf)
 {
     std::mt19937_64 random(20261215);
-    auto check = [](double value) {
+    // Where glibc's printf is there it sees every value, and the exact
+    // value (which costs more) every eighth round; elsewhere the exact
+    // value sees every other round.
+    bool exactly = true;
+    auto check = [&exactly](double value) {
         for (int decimals : {4, 5}) {
             std::string mine = field(value, decimals);
+            std::string exact = exactly ? exact_field(value, decimals) : mine;
+#ifdef __GLIBC__
             std::string theirs = printf_field(value, decimals);
-            if (mine != theirs) {
+#else
+            std::string theirs = exact;
+#endif
+            if (mine != exact || mine != theirs) {
                 ADD_FAILURE() << std::hex << "bits 0x" << bits_of(value) << " decimals " << decimals
-                              << ": [" << mine << "] != [" << theirs << "]";
+                              << ": [" << mine << "], exactly [" << exact << "], printf [" << theirs << "]";
                 return false;
             }
         }
         return true;
     };
     for (int i = 0; i < 400000; ++i) {
+#ifdef __GLIBC__
+        exactly = i % 8 == 0;
+#else
+        exactly = i % 2 == 0;
+#endif
         // Random bit patterns: every exponent, subnormals, NaN payloads.
         if (!check(from_bits(random())))
             return;

@@ -92,29 +92,4 @@ TEST(Reader, LongNumbersRoundExactly)
     EXPECT_EQ(got[1], 2.5);
 }
 
-TEST(MatrixStore, IdentityAndCopy)
-{
-    const int n = 3;
-    Matrix A = new_matrix(n);
-    Matrix B = new_matrix(n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            EXPECT_EQ(bits_of(A[i][j]), 0u);
-    A[0][1] = -0.0;
-    A[2][2] = 5;
-    set_identity(B, n);
-    copy_matrix(A, B, n);
-    EXPECT_EQ(bits_of(B[0][1]), bits_of(-0.0));
-    EXPECT_EQ(B[0][0], 0.0);
-    EXPECT_EQ(B[2][2], 5.0);
-    // Rows lie back to back in one block.
-    EXPECT_EQ(A[1], A[0] + n);
-    EXPECT_EQ(A[2], A[0] + 2 * n);
-    free_matrix(A);
-    free_matrix(B);
-    Matrix empty = new_matrix(0);
-    EXPECT_NE(empty, nullptr);
-    free_matrix(empty);
-}
-
 } // namespace

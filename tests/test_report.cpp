@@ -1,4 +1,5 @@
-// The report's texts and printouts: exact bytes.
+// The report's printouts: the pair printout and its saved rows, the
+// verification; exact bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,97 +10,12 @@
 #include <vector>
 
 #include "capture.h"
-#include "engine.h"
+#include "driver.h"
 #include "matrix.h"
 #include "number.h"
 #include "output.h"
 #include "report.h"
 #include "support.h"
-
-#ifndef _WIN32
-#include <iconv.h>
-
-namespace {
-
-bool have_cp949()
-{
-    iconv_t convert = iconv_open("UTF-8", "CP949");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        return false;
-    iconv_close(convert);
-    return true;
-}
-
-// The text decoded from code page 949 by the C library, as UTF-8.
-std::string decode_cp949(std::string_view bytes)
-{
-    iconv_t convert = iconv_open("UTF-8", "CP949");
-    std::string in(bytes);
-    std::string out(bytes.size() * 3 + 1, '\0');
-    char *in_at = in.data();
-    char *out_at = out.data();
-    std::size_t in_left = in.size(), out_left = out.size();
-    std::size_t done = iconv(convert, &in_at, &in_left, &out_at, &out_left);
-    iconv_close(convert);
-    if (done == static_cast<std::size_t>(-1))
-        return "<not CP949>";
-    out.resize(out.size() - out_left);
-    return out;
-}
-
-TEST(Texts, DecodeToTheKoreanTexts)
-{
-    // A static C library run under an emulator finds no converters; the
-    // end-to-end tests still check every text there.
-    if (!have_cp949())
-        GTEST_SKIP() << "the C library has no CP949 converter here";
-    // Each entry of the table: its UTF-8 text, the decoding of its code
-    // page 949 bytes, and the text as this test has it, all the same.
-    struct Case {
-        const Text &text;
-        const char *utf8;
-        std::size_t cp949_size;
-    };
-    const std::string hyphens(71, '-');
-    const std::string caution = "----주의!!" + std::string(61, '-') + "\n\n";
-    const std::string section_rule = "\n" + hyphens + "\n";
-    const std::string banner_end_rule = "\n" + hyphens + "\n\n";
-    const std::string verification_rule = "\n\n" + hyphens + "\n";
-    const Case cases[] = {
-        {texts::caution, caution.c_str(), 73},
-        {texts::banner_1, "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n", 69},
-        {texts::banner_2, "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n", 59},
-        {texts::banner_3, "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n", 70},
-        {texts::banner_4, "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n", 58},
-        {texts::banner_end_rule, banner_end_rule.c_str(), 74},
-        {texts::size_prompt, "행렬의 크기(n*n)를 입력해주세요: ", 33},
-        {texts::file_error, "파일을 열 수 없어서 프로그램을 종료합니다.\n", 43},
-        {texts::section_rule, section_rule.c_str(), 73},
-        {texts::original, "1. Original", 11},
-        {texts::pair_title, "행렬\n", 5},
-        {texts::pair_separator, "     |     ", 11},
-        {texts::forward, "2. Forward", 10},
-        {texts::after_exchange, "row_exchange후, \n", 17},
-        {texts::after_elimination, "elimination후,\n", 15},
-        {texts::backward, "3. Backward", 11},
-        {texts::result, "4. Result", 9},
-        {texts::verification_rule, verification_rule.c_str(), 74},
-        {texts::verification, "5. Verification", 15},
-        {texts::verification_note, "아래 행렬이 identity와 동일하면 inverse가 잘 구해진 것입니다.\n\n", 63},
-        {texts::size_not_integer, "행렬의 크기는 정수로 입력해주세요.\n", 35},
-        {texts::size_below_zero, "행렬의 크기는 0 이상이어야 합니다.\n", 35},
-        {texts::size_too_large, "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n", 46},
-        {texts::output_error, "출력을 쓸 수 없어서 프로그램을 종료합니다.\n", 43},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(c.text.utf8, c.utf8);
-        EXPECT_EQ(decode_cp949(c.text.cp949), c.utf8);
-        EXPECT_EQ(c.text.cp949.size(), c.cp949_size) << c.utf8;
-    }
-}
-
-} // namespace
-#endif
 
 namespace {
 
@@ -193,10 +109,10 @@ TEST(SavedRows, BelongToOneSize)
     free_matrix(B);
 }
 
-// The whole trace of the elimination is the same with the saved rows as
-// without: exchanges, residuals of either sign, zero pivots (NaNs and
+// The whole report of a size is the same with the saved rows as without
+// them: exchanges, residuals of either sign, zero pivots (NaNs and
 // infinities), fields wider than ten columns.
-TEST(SavedRows, TheTraceIsTheSameWithoutThem)
+TEST(SavedRows, TheReportIsTheSameWithoutThem)
 {
     const std::vector<std::vector<double>> loaded = {
         {1, 2, 3, 4},
@@ -209,28 +125,15 @@ TEST(SavedRows, TheTraceIsTheSameWithoutThem)
     };
     for (const std::vector<double> &entries : loaded) {
         int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(entries.size()))));
-        std::string traces[2];
-        for (int remembered = 0; remembered < 2; ++remembered) {
-            Matrix A = make_matrix(n, entries), B = new_matrix(n);
-            row_scale s = new_vector(n);
-            set_identity(B, n);
-            if (remembered != 0)
-                open_saved_rows(n);
-            traces[remembered] = capture_output([&] {
-                print_pair(A, B, n);
-                gauss_jordan(A, B, s, n);
-                normalize_rows(A, B, n);
-                print_pair(A, B, n);
-            });
-            if (remembered != 0) {
-                EXPECT_GT(saved_row_counts().reused, 0u);
-            }
-            close_saved_rows();
-            free_vector(s);
+        std::string reports[2];
+        for (int saved = 0; saved < 2; ++saved) {
+            Matrix A = make_matrix(n, entries);
+            SavedRowCounts counts{0, 0};
+            reports[saved] = capture_output([&] { counts = report_matrix(A, n, saved != 0); });
+            EXPECT_EQ(counts.reused > 0, saved != 0) << "size " << n;
             free_matrix(A);
-            free_matrix(B);
         }
-        EXPECT_EQ(traces[1], traces[0]) << "size " << n;
+        EXPECT_EQ(reports[1], reports[0]) << "size " << n;
     }
 }
 
@@ -267,16 +170,6 @@ TEST(SavedRows, RowsLongerThanTheBuffer)
         free_matrix(A);
         free_matrix(B);
     }
-}
-
-TEST(OutputStream, TextsLongerThanTheBuffer)
-{
-    std::string text;
-    for (std::size_t k = 0; text.size() < 3 * output_buffer_size + 17; ++k)
-        text += static_cast<char>('a' + k % 23);
-    EXPECT_EQ(capture_output([&] { put_text(ascii(text)); }), text);
-    EXPECT_EQ(capture_output([&] { put_text(ascii("x")); put_text(ascii(text)); put_text(ascii("y")); }),
-              "x" + text + "y");
 }
 
 const std::string verification_header =

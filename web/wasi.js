@@ -165,7 +165,9 @@ export class Process {
                 memory().setBigUint64(position, BigInt(next), true);
                 return ERRNO_SUCCESS;
             },
-            fd_close: fd => (this.files.delete(fd) ? ERRNO_SUCCESS : ERRNO_BADF),
+            // The program closes standard output at its end, to learn that
+            // everything reached it: here it always has.
+            fd_close: fd => (fd === 1 || fd === 2 || this.files.delete(fd) ? ERRNO_SUCCESS : ERRNO_BADF),
             // Standard input is a terminal (a character device that cannot
             // seek). Standard output and error are not: the worker sends
             // what they get in batches anyway, so the program fills its

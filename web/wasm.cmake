@@ -14,7 +14,7 @@ target_link_options(gauss-jordan PRIVATE -Wl,--stack-first -Wl,-z,stack-size=${G
 # event, after the program has given the browser its thread back. Binaryen's
 # Asyncify (Debian's binaryen) rewrites the program so that the page's
 # console read (the import fd_read) can unwind the call stack into
-# asyncify_data (web/platform_wasi.cpp) and wind it up again when the answer
+# asyncify_data (src/platform_wasi.cpp) and wind it up again when the answer
 # comes; under node's WASI every read returns at once and nothing unwinds.
 # Only calls that lead to fd_read are rewritten, and none of them is an
 # indirect call.
@@ -29,8 +29,8 @@ add_custom_command(TARGET gauss-jordan POST_BUILD
 # The page's packer, pack.wasm (web/pack.cpp): a module of its own that
 # imports nothing and has no entry, whose copies are the bulk memory
 # operations that every browser with WebAssembly threads or SIMD also has.
-add_executable(pack ${PROJECT_SOURCE_DIR}/web/pack.cpp ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
-target_link_libraries(pack PRIVATE gauss_jordan_flags)
+add_executable(pack ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
+target_link_libraries(pack PRIVATE gauss_jordan_pack)
 target_compile_options(pack PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
 target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry)
 

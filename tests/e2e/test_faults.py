@@ -30,7 +30,8 @@ SAMPLE = (e2e.EXAMPLES / "matrix.txt").read_text()
 PROMPT = e2e.encode(e2e.PROMPT)
 TOO_LARGE = e2e.encode(e2e.TOO_LARGE)
 FILE_ERROR = e2e.encode(e2e.FILE_ERROR)
-VERIFICATION = e2e.encode("\n\n" + e2e.RULE + "\n5. Verification")
+VERIFICATION = e2e.encode(e2e.TEXTS["verification_rule"] + e2e.TEXTS["verification"])
+CAUSES = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 
 
 def big_matrix(n):
@@ -158,11 +159,21 @@ class Writes(Preloaded):
                         self.assertGreater(k, 2)
                         break
                     self.assertEqual(status, 1)
-                    self.assertEqual(err, e2e.encode(e2e.OUTPUT_ERROR))
+                    self.assertEqual(err, e2e.encode(e2e.output_error(CAUSES[error])))
                     self.assertEqual(out, written(log))
                     self.assertTrue(reference.startswith(out))
                     after = log[[r[0] for r in log].index("F") + 1:]
                     self.assertNotIn("W", [r[0] for r in after])
+
+    def test_a_failed_close_at_the_end(self):
+        # All the output is written, and the close says it could not be
+        # kept: a failure, with its cause, after the whole report.
+        for answers, matrix in self.sessions:
+            with self.subTest(answers=answers):
+                status, out, err, log = run(answers, matrix, close=1)
+                self.assertEqual(made(log), ["close-EIO"])
+                self.assertEqual((status, out), (1, plain(answers, matrix)))
+                self.assertEqual(err, e2e.encode(e2e.output_error(CAUSES["EIO"])))
 
     def test_short_and_interrupted_writes(self):
         cases = [(self.sessions[0], {"short": "one"}),
@@ -225,16 +236,7 @@ class Terminal(Preloaded):
     that text, which would be a line held back."""
 
     # Every text that holds a line end, as the program commits it.
-    TEXTS = [e2e.encode(t) for t in [
-        "----주의!!" + "-" * 61 + "\n\n",
-        "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n",
-        "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n",
-        "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n",
-        "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n",
-        "\n" + e2e.RULE + "\n\n", "\n" + e2e.RULE + "\n", "\n\n" + e2e.RULE + "\n",
-        "행렬\n", "row_exchange후, \n", "elimination후,\n",
-        "아래 행렬이 identity와 동일하면 inverse가 잘 구해진 것입니다.\n\n",
-        e2e.NOT_INTEGER, e2e.TOO_LARGE, "\n"]]
+    TEXTS = [e2e.encode(text) for text in e2e.TEXTS.values() if "\n" in text]
 
     def test_lines_reach_the_screen_as_they_end(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -25,8 +25,8 @@ import time
 import unittest
 
 import terminal
-from texts import (BANNER, BELOW_ZERO, EXAMPLES, FILE_ERROR, NOT_INTEGER, OUTPUT_ERROR, PROMPT,
-                   REPORTS, RULE, TOO_LARGE, cp949, on_screen, report, typed)
+from texts import (BANNER, BELOW_ZERO, EXAMPLES, FILE_ERROR, NOT_INTEGER, PROMPT, REPORTS, TEXTS,
+                   TOO_LARGE, cp949, on_screen, output_error, report, typed)
 
 PROGRAM = []      # the command that starts the program
 CRLF = False      # the platform's line end is CR LF
@@ -244,7 +244,7 @@ class Output(unittest.TestCase):
                 with open("/dev/full", "wb") as full:
                     status, _, err = run(answers, "1 2\n3 4\n", stdout=full)
                 self.assertEqual(status, 1)
-                self.assertEqual(err, encode(OUTPUT_ERROR))
+                self.assertEqual(err, encode(output_error("No space left on device")))
 
     def test_reader_gone_ends_the_usual_way(self):
         if not NATIVE:
@@ -365,7 +365,7 @@ class Terminal(unittest.TestCase):
         if WINE or not os.path.exists("/dev/full"):
             self.skipTest("needs /dev/full and the program run directly")
         status, screen = self.run_on_terminal("C.UTF-8", output="/dev/full", ahead=b"-1\r")
-        self.assertEqual(screen.replace(b"-1\r\n", b"", 1), on_screen(OUTPUT_ERROR))
+        self.assertEqual(screen.replace(b"-1\r\n", b"", 1), on_screen(output_error("No space left on device")))
         self.assertEqual(status, 1)
 
 

@@ -1,28 +1,31 @@
-"""The program's texts as the tests expect them, written here on their own
-(they are what catches a wrong table in the program), and the one place
-that encodes them: as code page 949 bytes, as a file or a pipe gets them,
-or as a terminal shows them.
+"""The program's texts as the tests expect them, from the suite's one copy of
+them, tests/texts.json (kept apart from the program's own table: it is what
+catches a wrong table), and the one place that encodes them: as code page
+949 bytes, as a file or a pipe gets them, or as a terminal shows them.
 
 Expected reports are UTF-8 in reports/.
 """
+import json
 import pathlib
 
-REPORTS = pathlib.Path(__file__).resolve().parent / "reports"
-EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+HERE = pathlib.Path(__file__).resolve().parent
+REPORTS = HERE / "reports"
+EXAMPLES = HERE.parents[1] / "examples"
+TEXTS = json.loads((HERE.parent / "texts.json").read_text(encoding="utf-8"))
 
-RULE = "-" * 71
-BANNER = ("----주의!!" + "-" * 61 + "\n\n"
-          "1. 이 프로그램을 구동하려면 matrix.txt라는 데이터파일이 필요합니다.\n\n"
-          "2. 데이터파일과 실행파일은 동일한 경로에 존재해야 합니다.\n\n"
-          "3. 데이터파일내의 열과 열은 스페이스바, 행과 행은 엔터로 구분합니다.\n\n"
-          "4. 프로그램 종료를 원할 경우, 행렬크기에 -1을 입력합니다.\n"
-          "\n" + RULE + "\n\n")
-PROMPT = "행렬의 크기(n*n)를 입력해주세요: "
-FILE_ERROR = "파일을 열 수 없어서 프로그램을 종료합니다.\n"
-NOT_INTEGER = "행렬의 크기는 정수로 입력해주세요.\n"
-BELOW_ZERO = "행렬의 크기는 0 이상이어야 합니다.\n"
-TOO_LARGE = "행렬이 너무 커서 메모리를 할당할 수 없습니다.\n"
-OUTPUT_ERROR = "출력을 쓸 수 없어서 프로그램을 종료합니다.\n"
+BANNER = "".join(TEXTS[name] for name in
+                 ("caution", "banner_1", "banner_2", "banner_3", "banner_4", "banner_end_rule"))
+PROMPT = TEXTS["size_prompt"]
+FILE_ERROR = TEXTS["file_error"]
+NOT_INTEGER = TEXTS["size_not_integer"]
+BELOW_ZERO = TEXTS["size_below_zero"]
+TOO_LARGE = TEXTS["size_too_large"]
+
+
+def output_error(cause):
+    """The message on standard error when the report cannot be written, with
+    the system's words for why."""
+    return "%s (%s)\n" % (TEXTS["output_error"], cause)
 
 
 def report(name):

@@ -10,6 +10,9 @@
 //   GJ_FAULT_EINTR=1          every read and write is first interrupted
 //   GJ_FAULT_READ_DATA=K      the K-th read of a file named matrix.txt fails
 //   GJ_FAULT_READ_CONSOLE=K   the K-th read of standard input fails (EIO)
+//   GJ_FAULT_CLOSE=1          closing standard output closes it, and fails
+//                             (EIO), as a file system that could not keep
+//                             what was written says it
 //   GJ_FAULT_LOG=PATH         what happened, for the test to read
 //
 // Counting starts at the first read of standard input, so that what the C
@@ -42,6 +45,7 @@ struct Faults {
     bool counting;                // the first console read has come
     long alloc_at, write_at, read_data_at, read_console_at;
     int write_errno;
+    bool close_fails;
     int short_writes;             // 0: off, 1: one byte, 2: random
     bool interrupt;
     int log_fd;
@@ -53,7 +57,7 @@ struct Faults {
     long live_count;
 };
 
-Faults faults = {false, false, 0, 0, 0, 0, EIO, 0, false, -1, 0, 0, 0, 0, false, -1, 88172645463325252u, {}, 0};
+Faults faults = {false, false, 0, 0, 0, 0, EIO, false, 0, false, -1, 0, 0, 0, 0, false, -1, 88172645463325252u, {}, 0};
 
 long number_from(const char *name)
 {
@@ -89,6 +93,7 @@ __attribute__((constructor)) void start()
     faults.interrupt = number_from("GJ_FAULT_EINTR") != 0;
     faults.read_data_at = number_from("GJ_FAULT_READ_DATA");
     faults.read_console_at = number_from("GJ_FAULT_READ_CONSOLE");
+    faults.close_fails = number_from("GJ_FAULT_CLOSE") != 0;
     const char *log = std::getenv("GJ_FAULT_LOG");
     if (log != nullptr)
         faults.log_fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, log,
@@ -263,7 +268,13 @@ int close(int fd)
 {
     if (fd == faults.data_fd)
         faults.data_fd = -1;
-    return static_cast<int>(syscall(SYS_close, fd));
+    int closed = static_cast<int>(syscall(SYS_close, fd));
+    if (fd == 1 && faults.close_fails && closed == 0) {
+        log_fault("close-EIO", 0);
+        errno = EIO;
+        return -1;
+    }
+    return closed;
 }
 
 } // extern "C"

@@ -1,0 +1,4 @@
+// main.cpp - the program's entry: the driver's session (driver.h).
+#include "driver.h"
+
+int main() { return run_program(); }
