@@ -45,6 +45,8 @@ DOCS = {"README.md": (ROOT / "README.md").read_bytes(),
         "matrix.txt": (ROOT / "examples" / "matrix.txt").read_bytes()}
 LICENSE = (ROOT / "LICENSE").read_bytes()
 COPYRIGHT = (ROOT / "packaging" / "copyright").read_bytes()
+# The manual page as the build makes it: its source with project()'s version.
+MANUAL = (ROOT / "packaging" / "gauss-jordan.1.in").read_bytes().replace(b"@PROJECT_VERSION@", VERSION.encode())
 # The report of the sample for size 3, then the prompt that -1 answers.
 SAMPLE_REPORT = texts.cp949(texts.report("example_3x3.txt"))
 # The session typed at the terminal: 2 and -1 on the rows (1, 2), (3, 4).
@@ -168,7 +170,7 @@ class Deb(unittest.TestCase, CommandChecks):
             self.assertTrue(gzip.decompress(changelog).startswith(b"gauss-jordan (%s) " % VERSION.encode()))
             page = pathlib.Path(root, "usr/share/man/man1/gauss-jordan.1.gz").read_bytes()
             self.assertTrue(gzip_without_name_or_time(page))
-            self.assertEqual(gzip.decompress(page), (ROOT / "packaging" / "gauss-jordan.1").read_bytes())
+            self.assertEqual(gzip.decompress(page), MANUAL)
             program = pathlib.Path(root, "usr/bin/gauss-jordan")
             done = subprocess.run([str(program)], cwd=docs, input=b"3\n-1\n", capture_output=True, timeout=60)
             self.assertEqual(done.stdout, SAMPLE_REPORT)
