@@ -248,15 +248,6 @@ function noteReport(report) {
     }
 }
 
-// A new session: nothing found, nothing searched.
-export function resetFinder() {
-    finder.found = -1;
-    finder.searching = null;
-    clear(finder.status);
-    view.markFound(null);
-    closeMenu(false);
-}
-
 view.onDraw(showWhere);
 onLanguage(() => {
     finder.shownWhere = null;

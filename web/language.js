@@ -77,7 +77,7 @@ function applyTexts() {
     button.lang = other;
 }
 
-export function setLanguage(code) {
+function setLanguage(code) {
     language.code = code;
     try {
         localStorage.setItem(STORED, code);

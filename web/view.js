@@ -16,9 +16,9 @@
 // stops (SETTLE), so that the prompt is drawn as soon as it is there, every
 // line in the margin is laid out whole, up to a width far beyond any screen.
 //
-//   newSession(), append(chunk, reading), echo(text, ahead), startRun()
+//   session(), sessionText(), append(chunk, reading), echo(text, ahead), startRun()
 //   goToLine(line), topPlace(), markFound(found), setStreaming(on)
-//   selectionText(), selectAll(), copyText(text), revealPrompt(), onDraw(listener)
+//   copyText(text), revealPrompt(), onDraw(listener), selection()
 import { t } from './language.js';
 import { Session } from './session.js';
 
@@ -68,23 +68,11 @@ export const session = () => view.session;
 // The whole kept session as the console shows it.
 export const sessionText = () => view.session.text(pageText);
 export const unpackers = view.unpackers;
-export const keptLimit = KEPT;
 
 // A line of the page's own in the console (where a new run begins).
 const pageText = pageLine => t('runLine', pageLine.run);
 
 // --- the session ------------------------------------------------------------
-
-export function newSession() {
-    view.session = new Session(KEPT, view.unpackers);
-    view.follow = true;
-    view.selection = null;
-    view.found = null;
-    view.changedFrom = 0;
-    relay();
-    measure();
-    scheduleDraw();
-}
 
 // Output, drawn on the next frame but not oftener than every STREAM_FRAME
 // ms: every draw lays the lines in view out anew, on the main thread that
@@ -184,7 +172,7 @@ function atBottom() {
     return box.scrollTop + box.clientHeight >= box.scrollHeight - 4;
 }
 
-export function scheduleDraw() {
+function scheduleDraw() {
     if (!view.drawing) {
         view.drawing = true;
         requestAnimationFrame(draw);
@@ -483,7 +471,7 @@ window.addEventListener('mouseup', () => {
 
 export const selection = () => view.selection;
 
-export function selectAll() {
+function selectAll() {
     const { session } = view;
     view.selection = { anchor: { line: session.firstLine, column: 0 },
                        head: { line: session.lastLine, column: session.width(session.lastLine) } };
@@ -492,7 +480,7 @@ export function selectAll() {
 
 // The selected text, or null when nothing is selected; too long a
 // selection is said, and gives null.
-export function selectionText() {
+function selectionText() {
     const selected = ordered();
     if (selected === null)
         return null;

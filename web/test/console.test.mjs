@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, engine, focused, goTo, goToLabels, nativeText, openPage, pasteData, pause, screenText,
-    textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+    PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, nativeText, openPage, pasteData,
+    pause, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 import { launch } from './browsers.mjs';
 
@@ -231,10 +231,7 @@ describe(`the console in ${engine}`, () => {
     it('finds a text with case aside unless asked, marks it, and says where it is', async () => {
         const page = await openPage();
         await answer(page, '3', 'waiting', 2);
-        const said = async () => {
-            await page.waitFor(() => !document.getElementById('find-status').textContent.startsWith('Searching'), 30000);
-            return textOf(page, '#find-status');
-        };
+        const said = () => findStatus(page);
         await page.focus('#find-text');
         await page.type('result');
         await page.press('Enter');

@@ -15,8 +15,9 @@ import { describe, it } from 'node:test';
 
 import { launch } from './browsers.mjs';
 import {
-    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, pageErrors, pasteData, pause, sample,
-    saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, pageErrors, pasteData, pause,
+    sample, saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations, waitFor,
+    withEchoes,
 } from './harness.mjs';
 
 const browser = useBrowser();

@@ -162,6 +162,12 @@ export async function goTo(page, label) {
     await page.click(`#jump-menu [role=menuitem]:nth-child(${index + 1})`);
 }
 
+// What Find says once it has searched.
+export async function findStatus(page) {
+    await page.waitFor(() => !document.getElementById('find-status').textContent.startsWith('Searching'), 30000);
+    return textOf(page, '#find-status');
+}
+
 // The labels of the Go to menu.
 export async function goToLabels(page) {
     await page.click('#jump');

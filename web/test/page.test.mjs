@@ -14,8 +14,8 @@ import path from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, decode, editData, engine, focused, goTo, goToLabels, native, nativeText, openPage,
-    pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
+    PROMPT, TITLES, answer, decode, editData, engine, findStatus, focused, goTo, goToLabels, native, nativeText,
+    openPage, pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
     untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 
@@ -224,10 +224,7 @@ describe(`the page in ${engine}`, () => {
         // then back to the one before, each said by its place.
         const lines = expected.split('\n');
         const holding = lines.flatMap((text, k) => text.includes('elimination') ? [k] : []);
-        const said = async () => {
-            await page.waitFor(() => !document.getElementById('find-status').textContent.startsWith('Searching'), 30000);
-            return textOf(page, '#find-status');
-        };
+        const said = () => findStatus(page);
         await page.focus('#find-text');
         await page.type('elimination');
         await page.press('Enter');
