@@ -19,7 +19,7 @@
 //   session(), sessionText(), append(chunk, reading), echo(text, ahead), startRun()
 //   goToLine(line), topPlace(), markFound(found), setStreaming(on)
 //   copyText(text), revealPrompt(), onDraw(listener), selection()
-import { t } from './language.js';
+import { onLanguage, t } from './language.js';
 import { Session } from './session.js';
 
 const KEPT = 512 * 1024 * 1024;   // bytes of output kept; older ones are dropped
@@ -636,6 +636,11 @@ view.box.addEventListener('scroll', () => {
 });
 window.addEventListener('resize', () => {
     measure();
+    scheduleDraw();
+});
+// The page's own lines in the console speak the new language too.
+onLanguage(() => {
+    relay();
     scheduleDraw();
 });
 window.visualViewport?.addEventListener('resize', () => {
