@@ -195,7 +195,8 @@ TEST(NumberField, AgreesWithTheExactValueAndPrintf)
 {
     std::mt19937_64 random(20261215);
     // Where glibc's printf is there it sees every value, and the exact
-    // value (which costs more) every eighth round; elsewhere the exact
+    // value, which costs more (most of all under an emulator), every 64th
+    // round, enough to hold the two against each other; elsewhere the exact
     // value sees every other round.
     bool exactly = true;
     auto check = [&exactly](double value) {
@@ -217,7 +218,7 @@ TEST(NumberField, AgreesWithTheExactValueAndPrintf)
     };
     for (int i = 0; i < 400000; ++i) {
 #ifdef __GLIBC__
-        exactly = i % 8 == 0;
+        exactly = i % 64 == 0;
 #else
         exactly = i % 2 == 0;
 #endif

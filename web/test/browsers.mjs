@@ -200,6 +200,12 @@ function webKitConfig(downloads) {
     return config;
 }
 
+// WebKitGTK takes its language from the C library's locale, which must be
+// there (tools/install-deps makes ko_KR.UTF-8); English is the C locale's.
+function webKitLocale(lang) {
+    return lang.startsWith('en') ? 'C.UTF-8' : `${lang.replace('-', '_')}.UTF-8`;
+}
+
 async function launchWebKit(lang, downloads) {
     const screen = await display();
     const config = webKitConfig(downloads);
@@ -209,7 +215,7 @@ async function launchWebKit(lang, downloads) {
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'inherit'],
         env: { ...process.env, DISPLAY: screen.name, XDG_CONFIG_HOME: config, WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-               LANGUAGE: lang.replace('-', '_'), LANG: `${lang.replace('-', '_')}.UTF-8` },
+               LANGUAGE: lang.replace('-', '_'), LANG: webKitLocale(lang) },
     });
     const base = `http://127.0.0.1:${port}`;
     const call = async (method, where, body, timeout = 600000) => {
