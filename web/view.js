@@ -46,7 +46,8 @@ const view = {
     lineHeight: 19,
     columnWidth: 8,
     follow: true,                 // the view stays at the bottom as output comes
-    streaming: false,             // the program writes and the view follows: see above
+    running: false,               // the program writes: the answer field waits below its output
+    streaming: false,             // and a moment more: see above
     settleTimer: null,
     drawing: false,
     drawnAt: -Infinity,
@@ -101,6 +102,7 @@ export function startRun() {
 export function setStreaming(on) {
     clearTimeout(view.settleTimer);
     view.settleTimer = null;
+    view.running = on;
     if (on)
         view.streaming = true;
     else if (view.streaming)
@@ -197,8 +199,13 @@ function draw() {
     view.drawing = false;
     view.drawnAt = performance.now();
     const { box, session, lineHeight, columnWidth, answer } = view;
+    // While the program writes, the answer field waits on a line of its
+    // own below the output, at the left edge: at the end of a row thousands
+    // of columns long, a browser would scroll the view sideways to show it
+    // (WebKit does), and the prompt would come out of sight.
+    const below = view.running ? lineHeight : 0;
     const height = Math.min(session.lines * lineHeight, TALLEST);
-    view.spacer.style.height = `${height + 2 * PAD}px`;
+    view.spacer.style.height = `${height + below + 2 * PAD}px`;
     view.spacer.style.width = `${(session.widest + 20) * columnWidth}px`;
     if (view.follow)
         box.scrollTop = box.scrollHeight;
@@ -218,8 +225,8 @@ function draw() {
     view.lines.style.transform = `translate(${from * columnWidth}px, ${lineY(first, at)}px)`;
     // The answer field at the end of the last line, where the prompt is, as
     // wide as the view leaves it.
-    const left = session.width(session.lastLine) * columnWidth;
-    answer.style.top = `${last === session.lastLine ? lineY(session.lastLine, at) : height + PAD}px`;
+    const left = view.running ? 0 : session.width(session.lastLine) * columnWidth;
+    answer.style.top = `${(last === session.lastLine ? lineY(session.lastLine, at) : height + PAD) + below}px`;
     answer.style.left = `${left}px`;
     const room = at.left + at.width - left - columnWidth;
     answer.style.width = `${Math.max(6, Math.min(16, Math.floor(room / columnWidth))) * columnWidth}px`;

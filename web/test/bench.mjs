@@ -116,8 +116,11 @@ async function round(browser, server) {
 
     // Enter, then the next prompt drawn: the program waits, the console's
     // last line is the prompt, and a frame has gone to the screen. Both
-    // times are the page's own, from the key's event to the frame after the
-    // one that first shows the prompt, seen in the page frame by frame.
+    // times are the page's own, from the key's event to the end of the
+    // frame that first shows the prompt, seen in the page frame by frame: a
+    // task queued in that frame's callback runs once the frame is painted.
+    // (The frame after it would come only with something new to paint, which
+    // WebKit does not make up.)
     await page.focus('#answer');
     await page.type(String(n));
     await page.evaluate(prompt => {
@@ -130,7 +133,7 @@ async function round(browser, server) {
             const look = () => {
                 if (document.body.dataset.state === 'waiting' &&
                     document.getElementById('lines').textContent.endsWith(prompt))
-                    requestAnimationFrame(() => { window.drawn = performance.now(); });
+                    setTimeout(() => { window.drawn = performance.now(); }, 0);
                 else
                     requestAnimationFrame(look);
             };
