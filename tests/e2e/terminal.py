@@ -31,6 +31,12 @@ def on_terminal(command, folder, answers=(), piped=None, output=None, ahead=b"",
     pid, master = pty.fork()
     if pid == 0:
         try:
+            # A shell starts a command at the terminal with these signals at
+            # their defaults; this process may have them ignored (Python
+            # ignores SIGPIPE, a background job SIGINT and SIGQUIT), and an
+            # ignored signal stays ignored across exec.
+            for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE):
+                signal.signal(number, signal.SIG_DFL)
             os.chdir(folder)
             if pipe is not None:
                 os.dup2(pipe[0], 0)
