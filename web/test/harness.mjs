@@ -80,6 +80,8 @@ export async function openPage({ width = 1280, height = 900, scale = 1, path: be
     await page.goto(page.origin + below, wait ? 'load' : 'domcontentloaded');
     if (wait)
         await waitFor(page, 'waiting', 1);
+    else    // WebDriver and BiDi return once the document is parsed, which may be before its modules ran
+        await page.waitFor(() => window.gaussJordan !== undefined || window.pageErrors?.length > 0, 30000);
     return page;
 }
 
@@ -97,9 +99,22 @@ export const textOf = (page, selector) =>
 // Waits until the program is in the state and the screen shows that many
 // prompts; an error that the page met ends the wait, and fails the test.
 export async function waitFor(page, wanted, prompts, timeout = 60000) {
-    await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
-        document.body.dataset.state === wanted && window.gaussJordan !== undefined &&
-        window.gaussJordan.text().split(prompt).length - 1 === prompts, timeout, wanted, prompts, PROMPT);
+    try {
+        await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
+            document.body.dataset.state === wanted && window.gaussJordan !== undefined &&
+            window.gaussJordan.text().split(prompt).length - 1 === prompts, timeout, wanted, prompts, PROMPT);
+    } catch (error) {
+        // Says what the page showed instead, so that a wait that failed
+        // once can be understood from the log alone.
+        const seen = await page.evaluate(prompt => ({
+            state: document.body.dataset.state, status: document.querySelector('#status')?.textContent,
+            answer: document.querySelector('#answer')?.value, focus: document.activeElement?.id,
+            prompts: window.gaussJordan?.text().split(prompt).length - 1,
+            end: window.gaussJordan?.text().slice(-200),
+        }), PROMPT).catch(reason => String(reason));
+        throw new Error(`${error.message} waiting for state ${wanted} with ${prompts} prompts; ` +
+                        `the page showed ${JSON.stringify(seen)}`);
+    }
     assert.deepEqual(await pageErrors(page), [], 'the page met an error');
 }
 
