@@ -3,7 +3,8 @@
 # the whole suite, `make package` and `make package-windows` make the
 # packages. Every step of CI (.ci/run) is a target here: test,
 # test-sanitize, fuzz, test-windows, test-libcxx, test-cross, test-web,
-# package, package-windows, check-packages, check-reproducible.
+# check-web-types, package, package-windows, check-packages,
+# check-reproducible.
 BUILD ?= build
 # CMake's own makefiles, run from here, would name every folder they enter.
 MAKEFLAGS += --no-print-directory
@@ -20,7 +21,8 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
 .PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports test-windows test-cross \
-	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web clean
+	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web \
+	check-web-types clean
 
 all: build
 
@@ -196,7 +198,7 @@ serve-web: web
 WEB_BROWSERS ?= chromium firefox webkit
 comma := ,
 web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
-NODE_TESTS = session.test.mjs texts.test.mjs
+NODE_TESTS = checker.test.mjs session.test.mjs texts.test.mjs
 PAGE_TESTS = $(filter-out $(NODE_TESTS),$(notdir $(wildcard web/test/*.test.mjs)))
 test-web:
 	@tools/install-deps web $(call web_engine_parts,$(web_browsers))
@@ -217,6 +219,15 @@ test-web:
 			GJ_SCREENSHOT=$(abspath build-wasm)/screenshot.png node --test --test-concurrency=1 $(PAGE_TESTS); \
 		echo "=== the page in $$engine: $$(( $$(date +%s) - started )) s"; \
 	done
+
+# The page's JSDoc types checked by TypeScript (pinned in web/test's lock
+# file): the page's modules with the DOM library, the worker's with the
+# WebWorker library.
+check-web-types:
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	web/test/node_modules/.bin/tsc -p web/tsconfig.json
+	web/test/node_modules/.bin/tsc -p web/tsconfig.worker.json
+	@echo "The page's types: no error."
 
 # What each browser needs of tools/install-deps.
 web_engine_parts = $(sort $(foreach engine,$(1),$(if $(filter chromium,$(engine)),chromium)$(if \

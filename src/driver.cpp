@@ -119,7 +119,8 @@ int run_program()
     put_text(texts::banner_end_rule);
 
     ByteSource console;
-    open_fd_source(console, console_fd);
+    unsigned char block[source_block];
+    open_fd_source(console, console_fd, block, sizeof block);
     for (int n = read_matrix_size(console); n != -1; n = read_matrix_size(console))
         run_iteration(n);
     finish_output();

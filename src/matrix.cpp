@@ -80,7 +80,8 @@ void load_matrix_file(Matrix M, int n)
     int fd = open_file("matrix.txt");
     if (fd >= 0) {
         ByteSource data;
-        open_fd_source(data, fd);
+        unsigned char block[source_block];
+        open_fd_source(data, fd, block, sizeof block);
         read_matrix(data, M, n);
         close_file(fd);
         if (!data.failed)

@@ -2,10 +2,12 @@
 // bytes, how the console shows text, the memory the program may take.
 //
 // One source file per system stands behind these calls: platform_posix.cpp
-// (also WebAssembly's WASI, whose C library offers the same calls),
-// platform_windows.cpp; memory_limits.cpp holds the memory limits of a
-// POSIX process. Everything above them, the byte stream and its scanners
-// among it, is the same code on every system.
+// (also WebAssembly's WASI, whose C library offers the same calls), beside
+// which platform_wasi.cpp holds what the WebAssembly program has of its own
+// (its code page, its memory, the buffer of Asyncify); platform_windows.cpp;
+// memory_limits.cpp holds the memory limits of a POSIX process. Everything
+// above them, the byte stream and its scanners among it, is the same code on
+// every system.
 #ifndef GAUSS_JORDAN_PLATFORM_H
 #define GAUSS_JORDAN_PLATFORM_H
 

@@ -25,9 +25,12 @@ void cut_at_ctrl_z(ByteSource &in)
 
 } // namespace
 
-void open_fd_source(ByteSource &in, int fd)
+void open_fd_source(ByteSource &in, int fd, unsigned char *buffer,
+                    std::size_t capacity)
 {
     in.fd = fd;
+    in.buffer = buffer;
+    in.capacity = capacity;
     in.ended = in.failed = false;
     in.stops_at_ctrl_z = false;
     in.next = in.end = in.buffer;
@@ -41,6 +44,8 @@ void open_memory_source(ByteSource &in, const unsigned char *bytes,
     in.stops_at_ctrl_z = false;
     in.next = bytes;
     in.end = bytes + size;
+    in.buffer = nullptr;
+    in.capacity = 0;
 }
 
 // A read error ends the stream as the end of the file does, and says so:
@@ -50,7 +55,7 @@ bool refill_source(ByteSource &in)
 {
     if (in.ended || in.fd < 0)
         return false;
-    long got = read_bytes(in.fd, in.buffer, sizeof in.buffer);
+    long got = read_bytes(in.fd, in.buffer, in.capacity);
     if (got <= 0) {
         in.failed = got < 0;
         end_source(in);

@@ -7,8 +7,10 @@
 
 #include "platform.h"
 
-// A forward-only byte stream with one byte of lookahead, read through a
-// fixed buffer so that memory does not grow with the input.
+// A forward-only byte stream with one byte of lookahead. It holds no
+// buffer of its own: a file is read into the block its opener hands in, so
+// that memory does not grow with the input, and a block in memory is read
+// where it lies.
 struct ByteSource {
     int fd;                           // -1: a block in memory, never refilled
     bool ended;                       // no byte will come any more
@@ -16,10 +18,16 @@ struct ByteSource {
     bool stops_at_ctrl_z;             // the byte 0x1A ends the data
     const unsigned char *next;        // unread part of the current block
     const unsigned char *end;
-    unsigned char buffer[1 << 16];
+    unsigned char *buffer;            // where a file's reads go (null for memory)
+    std::size_t capacity;
 };
 
-void open_fd_source(ByteSource &in, int fd);
+// The block that a file is read through: one read of a file takes this
+// many bytes at most.
+constexpr std::size_t source_block = 1 << 16;
+
+void open_fd_source(ByteSource &in, int fd, unsigned char *buffer,
+                    std::size_t capacity);
 void open_memory_source(ByteSource &in, const unsigned char *bytes,
                         std::size_t size);
 // False at the end of the stream; a read error ends it too, and sets failed.

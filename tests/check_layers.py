@@ -2,12 +2,17 @@
 """The modules of src/ include each other one way only: no module reaches,
 directly or through others, back to itself. With --document, the diagram of
 the modules in that file (a fenced block of the kind "modules", a line
-"module -> used, used" for each) must be the includes themselves.
+"module -> used, used" for each) must be the includes themselves. With
+--web too, the same for the page's modules in that folder and the
+document's block of the kind "page-modules".
 
-    check_layers.py SRC_FOLDER [--document docs/architecture.md]
+    check_layers.py SRC_FOLDER [--document docs/architecture.md [--web web]]
 
-A module is a .h and its .cpp; an include of "x.h" from either is an edge to
-module x. On success the modules are printed from the lowest up.
+A module of src/ is a .h and its .cpp; an include of "x.h" from either is an
+edge to module x. A module of the page is a .js file; an import of
+'./x.js' (with names or for its effects alone) and a worker started from
+'x.js' are edges to module x. On success the modules are printed from the
+lowest up.
 """
 import argparse
 import pathlib
@@ -15,7 +20,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)\.h"', re.MULTILINE)
-DIAGRAM = re.compile(r"^```modules\n(.*?)^```", re.MULTILINE | re.DOTALL)
+IMPORT = re.compile(r"^import\s+(?:[^'\"]*?\s+from\s+)?'\./([\w-]+)\.js'|new Worker\('([\w-]+)\.js'", re.MULTILINE)
 
 
 def includes(src):
@@ -27,11 +32,19 @@ def includes(src):
     return uses
 
 
-def diagram(document):
+def imports(web):
+    uses = {}
+    for path in sorted(web.glob("*.js")):
+        uses[path.stem] = {a or b for a, b in IMPORT.findall(path.read_text(encoding="utf-8"))} - {path.stem}
+    return uses
+
+
+def diagram(document, kind):
     """The edges that the document's diagram draws: module -> set of used."""
-    found = DIAGRAM.search(pathlib.Path(document).read_text(encoding="utf-8"))
+    found = re.search(r"^```%s\n(.*?)^```" % kind, pathlib.Path(document).read_text(encoding="utf-8"),
+                      re.MULTILINE | re.DOTALL)
     if found is None:
-        sys.exit("%s has no ```modules block" % document)
+        sys.exit("%s has no ```%s block" % (document, kind))
     drawn = {}
     for line in found.group(1).splitlines():
         if not line.strip():
@@ -41,12 +54,9 @@ def diagram(document):
     return drawn
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("src")
-    parser.add_argument("--document")
-    options = parser.parse_args()
-    uses = includes(pathlib.Path(options.src))
+def check(uses, document, kind, where):
+    """The modules from the lowest up; exits on a cycle, or where the
+    document's diagram and the uses differ."""
     order, state = [], {}   # state: 1 while on the path, 2 when done
 
     def visit(module, path):
@@ -54,7 +64,7 @@ def main():
             return
         if state.get(module) == 1:
             cycle = path[path.index(module):] + [module]
-            sys.exit("modules include each other: " + " -> ".join(cycle))
+            sys.exit("modules of %s use each other: %s" % (where, " -> ".join(cycle)))
         state[module] = 1
         for used in sorted(uses.get(module, ())):
             visit(used, path + [module])
@@ -63,16 +73,29 @@ def main():
 
     for module in sorted(uses):
         visit(module, [])
-    if options.document:
-        drawn = diagram(options.document)
+    if document:
+        drawn = diagram(document, kind)
         wrong = ["%s -> %s, but the diagram says %s" % (module, ", ".join(sorted(uses.get(module, set()))) or "nothing",
                                                         ", ".join(sorted(drawn[module])) or "nothing")
                  if module in drawn and module in uses else
-                 "%s is %s" % (module, "not in the diagram" if module in uses else "in the diagram, not in src/")
+                 "%s is %s" % (module, "not in the diagram" if module in uses else "in the diagram, not in %s" % where)
                  for module in sorted(set(uses) | set(drawn)) if uses.get(module) != drawn.get(module)]
         if wrong:
-            sys.exit("the diagram in %s and the includes differ:\n  %s" % (options.document, "\n  ".join(wrong)))
-    print("from the lowest up: " + ", ".join(order))
+            sys.exit("the diagram %s in %s and %s differ:\n  %s" % (kind, document, where, "\n  ".join(wrong)))
+    return order
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("src")
+    parser.add_argument("--document")
+    parser.add_argument("--web")
+    options = parser.parse_args()
+    order = check(includes(pathlib.Path(options.src)), options.document, "modules", "src/")
+    print("src/ from the lowest up: " + ", ".join(order))
+    if options.web:
+        order = check(imports(pathlib.Path(options.web)), options.document, "page-modules", "the page")
+        print("the page from the lowest up: " + ", ".join(order))
 
 
 if __name__ == "__main__":

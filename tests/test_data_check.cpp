@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -17,16 +18,31 @@ DataReading check(const std::string &file)
     return check_data(reinterpret_cast<const unsigned char *>(file.data()), file.size());
 }
 
+// A file and its reading.
+struct Case {
+    const char *name;
+    std::string file;
+    std::uint64_t numbers, entries;
+    std::size_t end;
+    DataEnd how;
+    std::size_t first_empty;
+};
+
+void expect_readings(const Case *cases, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const Case &c = cases[k];
+        DataReading got = check(c.file);
+        EXPECT_EQ(got.numbers, c.numbers) << c.name;
+        EXPECT_EQ(got.entries, c.entries) << c.name;
+        EXPECT_EQ(got.end, c.end) << c.name;
+        EXPECT_EQ(got.how, c.how) << c.name;
+        EXPECT_EQ(got.first_empty, c.first_empty) << c.name;
+    }
+}
+
 TEST(DataCheck, WhereTheReadingEnds)
 {
-    struct Case {
-        const char *name;
-        std::string file;
-        std::uint64_t numbers, entries;
-        std::size_t end;
-        DataEnd how;
-        std::size_t first_empty;
-    };
     const Case cases[] = {
         {"empty", "", 0, 0, 0, DataEnd::blanks, no_offset},
         {"blanks only", " \n\t ", 0, 0, 4, DataEnd::blanks, no_offset},
@@ -47,14 +63,7 @@ TEST(DataCheck, WhereTheReadingEnds)
         {"NUL", std::string("1\0 2", 4), 1, 1, 1, DataEnd::character, no_offset},
         {"numbers without blanks", "1-2 1.5.5", 4, 4, 9, DataEnd::blanks, no_offset},
     };
-    for (const Case &c : cases) {
-        DataReading got = check(c.file);
-        EXPECT_EQ(got.numbers, c.numbers) << c.name;
-        EXPECT_EQ(got.entries, c.entries) << c.name;
-        EXPECT_EQ(got.end, c.end) << c.name;
-        EXPECT_EQ(got.how, c.how) << c.name;
-        EXPECT_EQ(got.first_empty, c.first_empty) << c.name;
-    }
+    expect_readings(cases, sizeof cases / sizeof cases[0]);
 }
 
 // For every file of the reader's own table, read into a matrix large
@@ -86,6 +95,50 @@ TEST(DataCheck, AgreesWithTheReader)
         EXPECT_LE(got.end, c.file.size()) << c.name;
         free_matrix(M);
     }
+}
+
+// A 200 x 200 matrix of entries "i-j.ddd", row i, column j (306 KB).
+std::string grid(int n)
+{
+    std::string file;
+    char entry[32];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            std::snprintf(entry, sizeof entry, "%d.%03d%c", i - j, (i * j) % 1000, j == n - 1 ? '\n' : ' ');
+            file += entry;
+        }
+    return file;
+}
+
+// A 1000 x 1000 matrix of entries "0.dddddd" (9,000,000 bytes), then a
+// letter where the reading stops.
+std::string large()
+{
+    std::string file;
+    file.reserve(9000001);
+    char entry[16];
+    for (long k = 0; k < 1000000; ++k) {
+        std::snprintf(entry, sizeof entry, "0.%06ld%c", (k * 7919) % 1000000, k % 1000 == 999 ? '\n' : ' ');
+        file += entry;
+    }
+    return file + "x";
+}
+
+// Files that a student pastes into the page, which the page's checker
+// (web/test/checker.test.mjs) reads from the same bytes with the same
+// table: a reading that fits no buffer, a number of any length.
+TEST(DataCheck, LargeFiles)
+{
+    const Case cases[] = {
+        {"the sample", "1 2 3\n4 5 6\n7 8 10\n", 9, 9, 19, DataEnd::blanks, no_offset},
+        {"a 200 x 200 matrix", grid(200), 40000, 40000, 306290, DataEnd::blanks, no_offset},
+        {"a number of 400 digits", "1" + std::string(399, '2') + " -5", 2, 2, 403, DataEnd::blanks, no_offset},
+        {"a number of 100,000 digits", "3." + std::string(100000, '1') + "e-99999 7\n", 2, 2, 100012,
+         DataEnd::blanks, no_offset},
+        {"a 1000 x 1000 matrix, then a letter", large(), 1000000, 1000000, 9000000, DataEnd::character, no_offset},
+        {"after it, a small file again", "1 - 2", 2, 3, 5, DataEnd::blanks, 2},
+    };
+    expect_readings(cases, sizeof cases / sizeof cases[0]);
 }
 
 } // namespace

@@ -3,39 +3,59 @@
 // is said once, politely, when it waits again or ends (the prompt, a
 // refused answer, the start of a report and how many more lines came),
 // and so is the end of the program. The program's text is marked Korean.
-import { t } from './language.js';
+// What an action did (a copy, a save) is said in the line under the
+// console, #said, which this module alone writes.
+//
+//   announce(state), resetAnnouncer(line), say(key, ...figures)
+import { show, t } from './language.js';
+import { session } from './session.js';
+import { isRule } from './shape.js';
 
 const HEAD = 4;                   // lines of a long output said before the count of the rest
 const WHOLE = 8;                  // outputs of up to this many lines are said whole
-const RULE = /^-{10,}$/;          // the report's rules, which say nothing read aloud
 
 const announcer = {
-    region: document.getElementById('announce'),
+    region: /** @type {HTMLElement} */ (document.getElementById('announce')),
+    said: /** @type {HTMLElement} */ (document.getElementById('said')),
     line: 0,                      // the first line not yet said
 };
 
+/** @param {number} line  the first line that the next announcement says */
 export function resetAnnouncer(line = 0) {
     announcer.line = line;
 }
 
-// Says the lines written since the last time, then the state's text if
-// there is one; the next time starts after the last line, the prompt's.
-export function announce(session, state = null) {
+/**
+ * What an action did, said under the console (a status, which a screen
+ * reader says too), in the page's language.
+ * @param {string} key
+ * @param {...(string | number | boolean | null)} figures
+ */
+export function say(key, ...figures) {
+    show(announcer.said, key, ...figures);
+}
+
+/**
+ * Says the lines written since the last time, then the state's text if
+ * there is one; the next time starts after the last line, the prompt's.
+ * @param {string | null} state
+ */
+export function announce(state = null) {
     const first = Math.max(announcer.line, session.firstLine);
     const last = session.lastLine;
     announcer.line = last + 1;
     // The lines that say something, up to WHOLE of them from the first,
-    // without reading further: a long report has millions.
+    // without reading further: a long report has tens of thousands.
     const lines = [];
     let line = first;
     for (; line <= last && lines.length <= WHOLE; ++line) {
         const text = session.line(line);
-        if (text.trim() !== '' && !RULE.test(text))
+        if (text.trim() !== '' && !isRule(text))
             lines.push(text);
     }
     const long = line <= last;
     const parts = [];
-    const program = texts => {
+    const program = (/** @type {string[]} */ texts) => {
         const part = document.createElement('p');
         part.lang = 'ko';
         part.textContent = texts.join('\n');
@@ -49,7 +69,7 @@ export function announce(session, state = null) {
         let headLast = first;
         for (let found = 0; found < HEAD; ++headLast) {
             const text = session.line(headLast);
-            if (text.trim() !== '' && !RULE.test(text))
+            if (text.trim() !== '' && !isRule(text))
                 ++found;
         }
         program(lines.slice(0, HEAD));

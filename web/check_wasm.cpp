@@ -3,20 +3,24 @@
 // converter, which the page asks what the program reads of its data file.
 // The page writes the file into the room that file_room gives, then calls
 // check_file, whose answer lies in the exported reading.
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 
 #include "data_check.h"
 #include "platform.h"
 
-namespace {
+// The end of the static data and the stack, where the memory that the
+// linker lays out ends; the file lies from there.
+extern unsigned char __heap_base;
 
-unsigned char *room = nullptr;
-std::size_t room_size = 0;
+namespace {
 
 // numbers, entries, end, how (0 blanks, 1 Ctrl-Z, 2 a character), first
 // empty entry (-1 for none): doubles, which hold every count of a 4 GiB
 // memory exactly, and which JavaScript reads as they are.
 double reading[5];
+
+constexpr std::size_t page = 65536;
 
 } // namespace
 
@@ -26,20 +30,26 @@ double reading[5];
 // the page gives those three imports as calls that fail.)
 long read_bytes(int, unsigned char *, std::size_t) { return -1; }
 
-// Room for a file of size bytes, or null when the memory cannot grow so far.
+// Room for a file of size bytes, right after the linker's memory, which
+// grows as far as it needs to; null when it cannot grow so far. Nothing
+// else takes memory from there: the check allocates nothing.
 extern "C" __attribute__((export_name("file_room"))) unsigned char *file_room(std::size_t size)
 {
-    if (size > room_size) {
-        std::free(room);
-        room = static_cast<unsigned char *>(std::malloc(size));
-        room_size = room != nullptr ? size : 0;
+    std::uintptr_t start = reinterpret_cast<std::uintptr_t>(&__heap_base);
+    std::uintptr_t have = __builtin_wasm_memory_size(0) * page;
+    if (size > UINTPTR_MAX - start)
+        return nullptr;
+    if (start + size > have) {
+        std::uintptr_t more = (start + size - have + page - 1) / page;
+        if (__builtin_wasm_memory_grow(0, more) == SIZE_MAX)
+            return nullptr;
     }
-    return room;
+    return &__heap_base;
 }
 
 extern "C" __attribute__((export_name("check_file"))) double *check_file(std::size_t size)
 {
-    DataReading got = check_data(room, size);
+    DataReading got = check_data(&__heap_base, size);
     reading[0] = static_cast<double>(got.numbers);
     reading[1] = static_cast<double>(got.entries);
     reading[2] = static_cast<double>(got.end);

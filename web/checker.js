@@ -3,33 +3,53 @@
 // converter), and where and why the reading stops, said for a person.
 //
 //   const checker = await Checker.create(module);
-//   checker.read(bytes)   -> { numbers, entries, end, how, firstEmpty }
+//   checker.read(bytes)     -> a Reading
 //   explain(bytes, reading) -> the note's sentences, as [key, ...figures]
+//   placeOf(bytes, offset)  -> { line, column }
 
+/**
+ * What the program reads of a data file: reads that gave a number, reads
+ * that used something up (entries), the byte offset where the reading ends,
+ * how it ends ("blanks" at the end of the data, "ctrl-z", or a "character"
+ * that no number can begin with), and the offset of the first sign or point
+ * without a digit (or -1).
+ * @typedef {{ numbers: number, entries: number, end: number, how: 'blanks' | 'ctrl-z' | 'character',
+ *             firstEmpty: number }} Reading
+ */
+/**
+ * check.wasm's exports.
+ * @typedef {{ memory: WebAssembly.Memory, file_room: (size: number) => number,
+ *             check_file: (size: number) => number }} CheckExports
+ */
+
+/** @type {Reading['how'][]} */
 const HOW = ['blanks', 'ctrl-z', 'character'];
 const ERRNO_BADF = 8;
 
 export class Checker {
+    /** @param {WebAssembly.Instance} instance */
     constructor(instance) {
-        this.exports = instance.exports;
+        this.exports = /** @type {CheckExports} */ (/** @type {unknown} */ (instance.exports));
     }
 
     // The C library's stream calls that the module links but never makes
     // (see check_wasm.cpp) fail if they ever are.
+    /** @param {WebAssembly.Module} module */
     static async create(module) {
         const fail = () => ERRNO_BADF;
         const imports = { wasi_snapshot_preview1: { fd_close: fail, fd_seek: fail, fd_write: fail } };
         return new Checker(await WebAssembly.instantiate(module, imports));
     }
 
-    // The reading of the file: reads that gave a number, reads that used
-    // something up (entries), the byte offset where it ends, how it ends
-    // ("blanks" at the end of the data, "ctrl-z", or a "character" that no
-    // number can begin with), and the offset of the first sign or point
-    // without a digit (or -1).
+    /**
+     * The reading of the file. The checker's memory grows as the file
+     * needs; a file larger than it can grow to throws.
+     * @param {Uint8Array} bytes
+     * @returns {Reading}
+     */
     read(bytes) {
         const room = this.exports.file_room(bytes.length);
-        if (room === 0 && bytes.length > 0)
+        if (room === 0)
             throw new Error('the data file is too large to check');
         new Uint8Array(this.exports.memory.buffer, room, bytes.length).set(bytes);
         const at = this.exports.check_file(bytes.length);
@@ -38,8 +58,12 @@ export class Checker {
     }
 }
 
-// Line and column (from 1) of a byte offset, columns counted in the
-// characters of the text as UTF-8 shows it.
+/**
+ * Line and column (from 1) of a byte offset, columns counted in the
+ * characters of the text as UTF-8 shows it.
+ * @param {Uint8Array} bytes
+ * @param {number} offset
+ */
 export function placeOf(bytes, offset) {
     let line = 1, start = 0;
     for (let at = bytes.indexOf(10); at >= 0 && at < offset; at = bytes.indexOf(10, at + 1)) {
@@ -64,6 +88,7 @@ const NAMES = new Map([
 const MINUSES = new Set([0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2212, 0xFE63, 0xFF0D]);
 const SPACES = new Set([0x00A0, 0x2009, 0x200B, 0x202F, 0x3000]);
 
+/** @param {number} code */
 function nameOf(code) {
     if (NAMES.has(code))
         return NAMES.get(code);
@@ -74,8 +99,13 @@ function nameOf(code) {
     return null;
 }
 
-// The character at the offset, for the note: "“−” (U+2212 MINUS SIGN)", a
-// byte that is no UTF-8 by its value, and what it probably was meant as.
+/**
+ * The character at the offset, for the note: "“−” (U+2212 MINUS SIGN)", a
+ * byte that is no UTF-8 by its value, and what it probably was meant as.
+ * @param {Uint8Array} bytes
+ * @param {number} offset
+ * @returns {{ text?: string, byte?: number, meant: string }}
+ */
 function characterAt(bytes, offset) {
     const byte = bytes[offset];
     if (byte < 0x80) {
@@ -85,7 +115,7 @@ function characterAt(bytes, offset) {
         return { text: shown, meant: meantAscii(bytes, offset) };
     }
     const [character] = new TextDecoder('utf-8', { fatal: false, ignoreBOM: true }).decode(bytes.subarray(offset, offset + 4));
-    const code = character.codePointAt(0);
+    const code = /** @type {number} */ (character.codePointAt(0));
     if (code === 0xFFFD && !(byte === 0xEF && bytes[offset + 1] === 0xBF && bytes[offset + 2] === 0xBD))
         return { byte, meant: 'meantOther' };
     const name = nameOf(code);
@@ -96,7 +126,11 @@ function characterAt(bytes, offset) {
     return { text: shown, meant };
 }
 
-// What an ASCII character that stops the reading was probably meant as.
+/**
+ * What an ASCII character that stops the reading was probably meant as.
+ * @param {Uint8Array} bytes
+ * @param {number} offset
+ */
 function meantAscii(bytes, offset) {
     const text = String.fromCharCode(...bytes.subarray(Math.max(0, offset - 1), offset + 12));
     const after = text.slice(offset > 0 ? 1 : 0);
@@ -114,10 +148,16 @@ function meantAscii(bytes, offset) {
     return 'meantOther';
 }
 
-// The note on a file: the count, where the reading stops and why, what was
-// probably meant, and the entries that stay 0. Each sentence is
-// [key, ...figures] of the page's texts.
+/**
+ * The note on a file: the count, where the reading stops and why, what was
+ * probably meant, and the entries that stay 0. Each sentence is
+ * [key, ...figures] of the page's texts.
+ * @param {Uint8Array} bytes
+ * @param {Reading} reading
+ * @returns {Array<[string, ...(string | number)[]]>}
+ */
 export function explain(bytes, reading) {
+    /** @type {Array<[string, ...(string | number)[]]>} */
     const sentences = [['reads', reading.numbers, reading.entries]];
     if (reading.how === 'character') {
         const place = placeOf(bytes, reading.end);
@@ -126,7 +166,7 @@ export function explain(bytes, reading) {
             sentences.push([character.meant]);
         } else {
             sentences.push(character.text !== undefined ? ['stopsAt', place.line, place.column, character.text]
-                                                        : ['stopsAtByte', place.line, place.column, character.byte]);
+                                                        : ['stopsAtByte', place.line, place.column, character.byte ?? 0]);
             sentences.push([character.meant]);
         }
         sentences.push(['restZero', reading.entries]);
@@ -139,14 +179,4 @@ export function explain(bytes, reading) {
         sentences.push(['emptyEntry', place.line, place.column]);
     }
     return sentences;
-}
-
-// The bytes of output that a report of size n writes at most: a pair
-// printout after the original, after every exchange (at most n - 1), after
-// each of the n - 1 passes of both phases, and the result, each n rows of
-// 2n fields of ten columns and the separator; then the product, n rows of n
-// fields.
-export function reportSize(n) {
-    const printout = 5 + n * (20 * n + 12);
-    return (3 * n) * printout + n * (10 * n + 1);
 }

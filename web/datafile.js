@@ -9,36 +9,55 @@
 // from the text when they are needed, and the note and the kept copy follow
 // a moment after the typing stops.
 //
+// Each version of the file is checked once: the note and the reports of
+// that version share the reading.
+//
 //   await openDataFile(fetchBytes)   the kept file, else the sample
 //   fileBytes(), fileVersion()       the data file as the program reads it
-//   setChecker(checker), readingOf(bytes)
+//   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { explain } from './checker.js';
 import { show } from './language.js';
 import { keep, recall } from './store.js';
 
+/** @typedef {import('./checker.js').Reading} Reading */
+/** @typedef {[string, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
+
 const NOTE_DELAY = 300;           // ms after the last keystroke before the note is made again
 const KEEP_DELAY = 1000;          // and before the file is kept
 
+/** @param {string} id */
+const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
+
 const pane = {
-    text: document.getElementById('data'),
-    input: document.getElementById('load'),
-    loadButton: document.getElementById('load-button'),
-    sampleButton: document.getElementById('sample'),
-    note: document.getElementById('file-note'),
-    undoNote: document.getElementById('undo-note'),
-    undoButton: document.getElementById('undo'),
-    bytes: new Uint8Array(0),     // the data file, unless `edited`
+    text: /** @type {HTMLTextAreaElement} */ (element('data')),
+    input: /** @type {HTMLInputElement} */ (element('load')),
+    loadButton: element('load-button'),
+    sampleButton: element('sample'),
+    note: element('file-note'),
+    undoNote: element('undo-note'),
+    undoButton: element('undo'),
+    bytes: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file, unless `edited`
     edited: false,                // the text changed since `bytes` were made
     loaded: false,                // `bytes` are as loaded (a file, the sample), not made from the text
     version: 0,                   // counts the changes, for what the program read
+    /** @type {Uint8Array | null} */
     sample: null,                 // the sample's bytes, once fetched
-    replaced: null,               // { bytes, loaded } that the sample replaced, for Undo
+    /** @type {{ bytes: Uint8Array, loaded: boolean } | null} */
+    replaced: null,               // what the sample replaced, for Undo
     kept: false,                  // the file shown is the one kept from an earlier visit
+    /** @type {Sentence | null} */
     failed: null,                 // why the sample could not be had, as a sentence of the note
+    /** @type {Sentence | null} */
     unchecked: null,              // why the checker could not be had, the same way
+    /** @type {((name: string) => Promise<Uint8Array>) | null} */
     fetchBytes: null,
+    /** @type {import('./checker.js').Checker | null} */
     checker: null,
+    /** @type {{ version: number, reading: Reading | null, failed: boolean } | null} */
+    checked: null,                // the reading of the version checked last
+    /** @type {ReturnType<typeof setTimeout> | null} */
     noteTimer: null,
+    /** @type {ReturnType<typeof setTimeout> | null} */
     keepTimer: null,
 };
 
@@ -52,22 +71,56 @@ export function fileBytes() {
 
 export const fileVersion = () => pane.version;
 
-// The data file's reading, or null while the checker is not there.
-export function readingOf(bytes) {
-    return pane.checker === null ? null : pane.checker.read(bytes);
+/**
+ * What the program reads of a version of the data file: checked once, or
+ * null while the checker is not there or when it could not check it.
+ * @param {number} version
+ * @param {Uint8Array} bytes  that version's bytes
+ * @returns {Reading | null}
+ */
+export function readingOf(version, bytes) {
+    return checked(version, bytes).reading;
 }
 
+/**
+ * @param {number} version
+ * @param {Uint8Array} bytes
+ */
+function checked(version, bytes) {
+    if (pane.checked !== null && pane.checked.version === version)
+        return pane.checked;
+    if (pane.checker === null)
+        return { version, reading: null, failed: false };
+    try {
+        pane.checked = { version, reading: pane.checker.read(bytes), failed: false };
+    } catch {
+        // Too large for the memory the checker can have: the note says that
+        // the file could not be checked, and no report says anything of it.
+        pane.checked = { version, reading: null, failed: true };
+    }
+    return pane.checked;
+}
+
+/** @param {import('./checker.js').Checker} checker */
 export function setChecker(checker) {
     pane.checker = checker;
     makeNote();
 }
 
-// The checker could not be had: the note says so in its place.
+/**
+ * The checker could not be had: the note says so in its place.
+ * @param {string} file
+ * @param {string} status
+ */
 export function checkerFailed(file, status) {
     pane.unchecked = ['couldNotLoad', file, status];
     makeNote();
 }
 
+/**
+ * @param {Uint8Array} bytes
+ * @param {boolean} loaded
+ */
 function showFile(bytes, loaded) {
     pane.failed = null;
     pane.bytes = bytes;
@@ -82,11 +135,14 @@ function showFile(bytes, loaded) {
 // The note: what the program reads of the file (or why the sample could
 // not be had).
 function makeNote() {
-    clearTimeout(pane.noteTimer);
+    if (pane.noteTimer !== null)
+        clearTimeout(pane.noteTimer);
     pane.noteTimer = null;
     const bytes = fileBytes();
-    const reading = readingOf(bytes);
-    const sentences = pane.failed !== null ? [pane.failed] : reading === null ? [] : explain(bytes, reading);
+    const { reading, failed } = checked(pane.version, bytes);
+    /** @type {Sentence[]} */
+    const sentences = pane.failed !== null ? [pane.failed] : failed ? [['notChecked']]
+        : reading === null ? [] : explain(bytes, reading);
     if (pane.unchecked !== null)
         sentences.push(pane.unchecked);
     if (pane.kept)
@@ -95,6 +151,7 @@ function makeNote() {
     pane.note.dataset.version = String(pane.version);   // the change of the file that the note is of
 }
 
+/** @param {Sentence[]} sentences */
 function showSentences(sentences) {
     const parts = [];
     for (const sentence of sentences) {
@@ -105,8 +162,10 @@ function showSentences(sentences) {
     pane.note.replaceChildren(...parts);
 }
 
+/** @param {number} delay */
 function keepLater(delay) {
-    clearTimeout(pane.keepTimer);
+    if (pane.keepTimer !== null)
+        clearTimeout(pane.keepTimer);
     pane.keepTimer = setTimeout(() => {
         pane.keepTimer = null;
         keep('data-file', { bytes: fileBytes(), loaded: pane.loaded });
@@ -121,14 +180,15 @@ function edited() {
     pane.version += 1;
     pane.replaced = null;
     pane.undoNote.hidden = true;
-    clearTimeout(pane.noteTimer);
+    if (pane.noteTimer !== null)
+        clearTimeout(pane.noteTimer);
     pane.noteTimer = setTimeout(makeNote, NOTE_DELAY);
     keepLater(KEEP_DELAY);
 }
 
 async function loadSample() {
     try {
-        pane.sample ??= await pane.fetchBytes('matrix.txt');
+        pane.sample ??= await /** @type {NonNullable<typeof pane.fetchBytes>} */ (pane.fetchBytes)('matrix.txt');
     } catch (error) {
         pane.failed = ['couldNotLoad', error.file, error.status];
         makeNote();
@@ -140,17 +200,21 @@ async function loadSample() {
 // The sample in place of the file; what it replaced, unless it was the
 // sample already, can be had back with Undo.
 async function toSample() {
-    if (!(await loadSample()))
+    if (!(await loadSample()) || pane.sample === null)
         return;
+    const sample = pane.sample;
     const now = fileBytes();
-    const same = now.length === pane.sample.length && now.every((byte, k) => byte === pane.sample[k]);
+    const same = now.length === sample.length && now.every((byte, k) => byte === sample[k]);
     pane.replaced = same ? null : { bytes: now, loaded: pane.loaded };
     pane.kept = false;
-    showFile(pane.sample, true);
+    showFile(sample, true);
     pane.undoNote.hidden = pane.replaced === null;
 }
 
-// The file kept from an earlier visit, else the sample.
+/**
+ * The file kept from an earlier visit, else the sample.
+ * @param {(name: string) => Promise<Uint8Array>} fetchBytes
+ */
 export async function openDataFile(fetchBytes) {
     pane.fetchBytes = fetchBytes;
     const kept = await recall('data-file');
@@ -159,14 +223,14 @@ export async function openDataFile(fetchBytes) {
         showFile(kept.bytes, kept.loaded === true);
         return;
     }
-    if (await loadSample())
+    if (await loadSample() && pane.sample !== null)
         showFile(pane.sample, true);
 }
 
 pane.text.addEventListener('input', edited);
 pane.loadButton.addEventListener('click', () => pane.input.click());
 pane.input.addEventListener('change', async () => {
-    if (pane.input.files.length > 0) {
+    if (pane.input.files !== null && pane.input.files.length > 0) {
         pane.kept = false;
         pane.replaced = null;
         pane.undoNote.hidden = true;

@@ -4,10 +4,13 @@
 // there), so that a page broken in one browser says so instead of waiting
 // forever. A classic script, run before the page's modules, so that it
 // also hears the error of a module that fails as it loads.
-window.pageErrors = [];
+/** @type {Window & { pageErrors?: string[] }} */
+const page = window;
+page.pageErrors = [];
 
+/** @param {string} message */
 function pageError(message) {
-    window.pageErrors.push(message);
+    page.pageErrors?.push(message);
     const status = document.getElementById('status');
     if (status !== null)
         status.textContent = `\u26a0 ${message}`;

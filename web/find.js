@@ -6,40 +6,49 @@
 // A report's size is the one the program took, counted from its first
 // printout (session.js), never from what was typed; its number counts the
 // reports of the kept session.
-import { reportSize } from './checker.js';
+import { say } from './announce.js';
 import { clear, onLanguage, show, t } from './language.js';
-import { widthOf } from './session.js';
+import { copyText } from './selection.js';
+import { session, widthOf } from './session.js';
+import { reportSize } from './shape.js';
 import * as view from './view.js';
+
+/** @typedef {import('./session.js').Report} Report */
 
 const LARGE = 64 << 20;           // bytes of a report said to be large
 const FIND_SLICE = 20;            // ms that a search takes before it lets the page answer
 
+/** @param {string} id */
+const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
+
 const finder = {
-    jump: document.getElementById('jump'),
-    menu: document.getElementById('jump-menu'),
-    text: document.getElementById('find-text'),
-    matchCase: document.getElementById('match-case'),
-    next: document.getElementById('find-next'),
-    previous: document.getElementById('find-previous'),
-    status: document.getElementById('find-status'),
-    where: document.getElementById('where'),
-    reportNote: document.getElementById('report-note'),
-    copyPrintout: document.getElementById('copy-printout'),
-    said: document.getElementById('said'),
+    jump: /** @type {HTMLButtonElement} */ (element('jump')),
+    menu: element('jump-menu'),
+    text: /** @type {HTMLInputElement} */ (element('find-text')),
+    matchCase: /** @type {HTMLInputElement} */ (element('match-case')),
+    next: element('find-next'),
+    previous: element('find-previous'),
+    status: element('find-status'),
+    where: element('where'),
+    reportNote: element('report-note'),
+    copyPrintout: element('copy-printout'),
     found: -1,                    // the line found last
+    /** @type {{ line: number, from: number, to: number } | null} */
+    mark: null,                   // the match marked, in columns
+    /** @type {Generator<void, { line: number, index: number } | null> | null} */
     searching: null,              // the search going on
-    entries: 0,                   // places in the menu when it was made
+    /** @type {string | null} */
     shownWhere: '',
 };
 
 // --- names of places ----------------------------------------------------------
 
-const reportName = report => t('reportEntry', report.number, report.size);
+const reportName = (/** @type {Report} */ report) => t('reportEntry', report.number, report.size);
 
 // A place of the session as the page names it: its report and section,
 // and its run where the session holds more than one.
+/** @param {number} line */
 function placeName(line) {
-    const session = view.session();
     const where = session.where(line);
     const place = where.report === null ? t('beforeReports')
         : where.section === null ? reportName(where.report)
@@ -49,7 +58,6 @@ function placeName(line) {
 
 // The places to go to, in the session's order: [line, label].
 function places() {
-    const session = view.session();
     const list = [];
     for (const run of session.runs.slice(1))
         list.push({ line: run.line, label: () => t('runEntry', run.number) });
@@ -64,7 +72,7 @@ function places() {
 // --- Go to ---------------------------------------------------------------------
 
 function menuItems() {
-    return [...finder.menu.querySelectorAll('[role=menuitem]')];
+    return [.../** @type {NodeListOf<HTMLElement>} */ (finder.menu.querySelectorAll('[role=menuitem]'))];
 }
 
 function makeMenu() {
@@ -87,6 +95,7 @@ function openMenu() {
     menuItems()[0]?.focus();
 }
 
+/** @param {boolean} focusButton */
 function closeMenu(focusButton) {
     finder.menu.hidden = true;
     finder.jump.setAttribute('aria-expanded', 'false');
@@ -103,16 +112,16 @@ finder.jump.addEventListener('keydown', event => {
 });
 // Choosing a place always goes there, also the one chosen last.
 finder.menu.addEventListener('click', event => {
-    const item = event.target.closest('[role=menuitem]');
-    if (item === null)
+    const item = event.target instanceof Element ? event.target.closest('[role=menuitem]') : null;
+    if (!(item instanceof HTMLElement))
         return;
     closeMenu(true);
     view.goToLine(Number(item.dataset.line));
 });
 finder.menu.addEventListener('keydown', event => {
     const items = menuItems();
-    const at = items.indexOf(document.activeElement);
-    const move = { ArrowDown: 1, ArrowUp: -1, Home: -Infinity, End: Infinity }[event.key];
+    const at = items.indexOf(/** @type {HTMLElement} */ (document.activeElement));
+    const move = /** @type {Record<string, number>} */ ({ ArrowDown: 1, ArrowUp: -1, Home: -Infinity, End: Infinity })[event.key];
     if (move !== undefined) {
         event.preventDefault();
         const next = move === -Infinity ? 0 : move === Infinity ? items.length - 1
@@ -126,7 +135,7 @@ finder.menu.addEventListener('keydown', event => {
     }
 });
 document.addEventListener('mousedown', event => {
-    if (!finder.menu.hidden && !finder.menu.contains(event.target) && event.target !== finder.jump)
+    if (!finder.menu.hidden && !finder.menu.contains(/** @type {Node} */ (event.target)) && event.target !== finder.jump)
         closeMenu(false);
 });
 
@@ -137,8 +146,8 @@ document.addEventListener('mousedown', event => {
 // long session takes a while (some 0.4 s for a report of size 150), so it
 // goes on in slices, the page answering between them, and a newer search,
 // or a new session, takes over from it.
+/** @param {boolean} backwards */
 function find(backwards) {
-    const session = view.session();
     const query = finder.text.value;
     const from = finder.found >= session.firstLine ? finder.found + (backwards ? -1 : 1)
                                                    : (backwards ? session.lastLine : session.firstLine);
@@ -163,7 +172,7 @@ function find(backwards) {
                 clear(finder.status);
             else
                 show(finder.status, 'notFound', query, backwards);
-            view.markFound(null);
+            markFound(null);
             return;
         }
         finder.found = found.line;
@@ -174,13 +183,21 @@ function find(backwards) {
         let width = 0;
         for (const character of text.slice(found.index, found.index + query.length))
             width += widthOf(character);
-        view.markFound({ line: found.line, from: column, to: column + width });
+        markFound({ line: found.line, from: column, to: column + width });
         view.goToLine(Math.max(found.line - 2, session.firstLine));
         finder.status.dataset.text = 'found';
         finder.status.textContent = t('found', query, placeName(found.line));
     };
     step();
 }
+
+/** @param {{ line: number, from: number, to: number } | null} mark */
+function markFound(mark) {
+    finder.mark = mark;
+    view.redraw();
+}
+
+view.onMarks(() => (finder.mark === null ? [] : [{ ...finder.mark, kind: 'found' }]));
 
 finder.next.addEventListener('click', () => find(false));
 finder.previous.addEventListener('click', () => find(true));
@@ -199,16 +216,15 @@ finder.matchCase.addEventListener('change', () => { finder.found = -1; });
 // first one below it, to the clipboard whole: a student takes the inverse
 // of "4. Result" in one click.
 finder.copyPrintout.addEventListener('click', () => {
-    const session = view.session();
     const printout = session.printoutAt(view.topPlace());
     if (printout === null) {
-        show(finder.said, 'noPrintout');
+        say('noPrintout');
         return;
     }
     const last = printout.line + printout.rows;
-    view.copyText(session.textBetween({ line: printout.line, column: 0 },
-                                      { line: last, column: session.width(last) }) + '\n');
-    show(finder.said, 'copiedPrintout', printout.rows, placeName(printout.line));
+    copyText(session.textBetween({ line: printout.line, column: 0 },
+                                 { line: last, column: session.width(last) }, view.pageText) + '\n');
+    say('copiedPrintout', printout.rows, placeName(printout.line));
 });
 
 // --- where the view is ---------------------------------------------------
@@ -216,7 +232,6 @@ finder.copyPrintout.addEventListener('click', () => {
 // The line above the console: the place at the top of the view, and the
 // note on its report.
 function showWhere() {
-    const session = view.session();
     const line = view.topPlace();
     const name = session.reports.length === 0 && session.runs.length === 1 ? '' : placeName(line);
     if (name !== finder.shownWhere) {
@@ -231,6 +246,7 @@ function showWhere() {
 
 // What the page knows of the report beyond its printout: the entries that
 // the data file did not reach, and the size of a very long report.
+/** @param {Report | null} report */
 function noteReport(report) {
     const notes = [];
     if (report !== null && report.size !== null) {

@@ -10,11 +10,14 @@
 import en from './texts-en.js';
 import ko from './texts-ko.js';
 
+/** @type {Record<string, Record<string, string | ((...figures: any[]) => string)>>} */
 const tables = { en, ko };
 const STORED = 'gauss-jordan.language';
 
 const language = {
     code: chosen(),
+    button: /** @type {HTMLElement} */ (document.getElementById('language')),
+    /** @type {Array<(code: string) => void>} */
     listeners: [],
 };
 
@@ -23,7 +26,7 @@ const language = {
 function chosen() {
     try {
         const stored = localStorage.getItem(STORED);
-        if (stored in tables)
+        if (stored !== null && stored in tables)
             return stored;
     } catch {
         // No storage (a private window may refuse it): the browser's languages.
@@ -38,6 +41,11 @@ function chosen() {
 
 export const languageCode = () => language.code;
 
+/**
+ * @param {string} key
+ * @param {...any} figures
+ * @returns {string}
+ */
 export function t(key, ...figures) {
     const text = tables[language.code][key] ?? tables.en[key];
     return typeof text === 'function' ? text(...figures) : text;
@@ -45,6 +53,11 @@ export function t(key, ...figures) {
 
 // The element shows the entry's text, now and after every change of the
 // language. The figures must be what JSON keeps (numbers, strings, null).
+/**
+ * @param {HTMLElement} element
+ * @param {string} key
+ * @param {...(string | number | boolean | null)} figures
+ */
 export function show(element, key, ...figures) {
     element.dataset.text = key;
     element.dataset.figures = JSON.stringify(figures);
@@ -52,6 +65,7 @@ export function show(element, key, ...figures) {
 }
 
 // Nothing, now and after every change of the language.
+/** @param {HTMLElement} element */
 export function clear(element) {
     delete element.dataset.text;
     delete element.dataset.figures;
@@ -65,18 +79,22 @@ function applyTexts() {
     document.documentElement.lang = language.code;
     document.title = t('pageTitle');
     for (const element of document.querySelectorAll('[data-text]'))
-        element.textContent = t(element.dataset.text, ...JSON.parse(element.dataset.figures ?? '[]'));
+        if (element instanceof HTMLElement)
+            element.textContent = t(element.dataset.text ?? '', ...JSON.parse(element.dataset.figures ?? '[]'));
     for (const element of document.querySelectorAll('[data-text-label]'))
-        element.setAttribute('aria-label', t(element.dataset.textLabel));
+        if (element instanceof HTMLElement)
+            element.setAttribute('aria-label', t(element.dataset.textLabel ?? ''));
     for (const element of document.querySelectorAll('[data-text-placeholder]'))
-        element.placeholder = t(element.dataset.textPlaceholder);
+        if (element instanceof HTMLInputElement)
+            element.placeholder = t(element.dataset.textPlaceholder ?? '');
     // The switch offers the other language, in that language.
     const other = language.code === 'ko' ? 'en' : 'ko';
-    const button = document.getElementById('language');
-    button.textContent = tables[other].languageName;
+    const button = language.button;
+    button.textContent = String(tables[other].languageName);
     button.lang = other;
 }
 
+/** @param {string} code */
 function setLanguage(code) {
     language.code = code;
     try {
@@ -89,10 +107,11 @@ function setLanguage(code) {
         listener(code);
 }
 
+/** @param {(code: string) => void} listener */
 export function onLanguage(listener) {
     language.listeners.push(listener);
 }
 
-document.getElementById('language').addEventListener('click', () =>
+language.button.addEventListener('click', () =>
     setLanguage(language.code === 'ko' ? 'en' : 'ko'));
 applyTexts();

@@ -3,8 +3,8 @@
 // packed, with its line feeds; the page unpacks a kept block to show lines.
 //
 // Memory that the renderer touches for the first time is the dear part of
-// keeping a long report (4 to 6 ms a mebibyte on the development machine,
-// 192 MiB for a size of 150), so the output is written once into the
+// keeping a long report (the system maps each of its pages at the first
+// touch, some milliseconds a mebibyte; a size of 150 writes 192 MiB), so the output is written once into the
 // packer's block, whose memory is used again and again, and only the packed
 // block, a fifth of it or less, is kept; it goes into a piece of memory made
 // ready beforehand (a spare), when one is at hand and large enough.

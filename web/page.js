@@ -1,12 +1,17 @@
 // page.js - the page: the data file in a text area beside the console that
-// the program runs in. Each part is a module of its own:
+// the program runs in. Each part is a module of its own; the program's
+// output flows from the worker into the kept session, which the view draws
+// (docs/architecture.md holds the picture of their imports):
 //
 //   language.js, texts-en.js, texts-ko.js   the page's own texts, in Korean or English
 //   datafile.js, checker.js, store.js       the data file, what the program reads of it, kept
 //   run.js, worker.js, wasi.js              the program's run in a worker
-//   view.js, session.js, packer.js          the console's view of the kept session, its selection
+//   shape.js                                what the page knows of the report's shape
+//   session.js, packer.js                   the kept session, packed
+//   view.js                                 the console's view of the session
+//   selection.js                            its selection and copying
 //   find.js                                 Go to, Find, and where the view is
-//   announce.js                             what a screen reader is told
+//   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
 //   errors.js                               what went wrong, said (a classic script)
 import { openDataFile } from './datafile.js';
@@ -14,22 +19,23 @@ import './find.js';
 import { languageCode } from './language.js';
 import { fetchBytes, makeWorker, start } from './run.js';
 import './save.js';
-import * as view from './view.js';
+import { selection } from './selection.js';
+import { session } from './session.js';
+import { pageText } from './view.js';
 
 // For the page's tests: the whole kept session as the console shows it,
 // and the current run's lines alone.
-window.gaussJordan = {
-    text: view.sessionText,
+/** @type {any} */ (window).gaussJordan = {
+    text: () => session.text(pageText),
     runText: () => {
-        const session = view.session();
-        const first = session.runs.at(-1).line + (session.runs.length > 1 ? 1 : 0);
+        const first = session.runs[session.runs.length - 1].line + (session.runs.length > 1 ? 1 : 0);
         return session.textBetween({ line: first, column: 0 },
-                                   { line: session.lastLine, column: session.width(session.lastLine) });
+                                   { line: session.lastLine, column: session.width(session.lastLine) }, pageText);
     },
-    lines: () => view.session().lines,
-    bytes: () => view.session().total - view.session().dropped,
+    lines: () => session.lines,
+    bytes: () => session.total - session.dropped,
     language: languageCode,
-    selection: view.selection,
+    selection,
 };
 
 // The worker first: it makes its memory for the packed output ready while

@@ -1,6 +1,8 @@
 // run.js - the program's run: gauss-jordan.wasm, the console program
-// compiled to WebAssembly, in a worker (worker.js), its output to the view,
-// what is typed at the prompt to its console, Stop and Start again.
+// compiled to WebAssembly, in a worker (worker.js), its output into the
+// kept session (which the view draws), what is typed at the prompt to its
+// console, Stop and Start again. The answer field's keys are handled here
+// alone.
 //
 // The console keeps a terminal's line discipline: a line typed before the
 // program reads (while it starts, or during a long report) waits for its
@@ -16,33 +18,43 @@ import { Checker } from './checker.js';
 import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
 import { show, t } from './language.js';
 import { Packer } from './packer.js';
+import { session } from './session.js';
 import * as view from './view.js';
 
+/** @typedef {import('./messages.js').ToWorker} ToWorker */
+/** @typedef {import('./messages.js').FromWorker} FromWorker */
+
+/** @param {string} id */
+const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
+
 const run = {
-    status: document.getElementById('status'),
-    stop: document.getElementById('stop'),
-    restart: document.getElementById('restart'),
-    answer: document.getElementById('answer'),
+    status: element('status'),
+    stop: element('stop'),
+    restart: element('restart'),
+    answer: /** @type {HTMLInputElement} */ (element('answer')),
     generation: 0,                // counts the runs started and stopped
+    /** @type {Worker | null} */
     worker: null,
-    compiled: null,               // a promise of { program, packer }, compiled once for every run
-    checking: null,               // a promise of the data file's checker
+    /** @type {Promise<{ program: WebAssembly.Module, packer: WebAssembly.Module }> | null} */
+    compiled: null,               // compiled once for every run
+    /** @type {Promise<void> | null} */
+    checking: null,               // the data file's checker, had
     runs: 0,                      // runs started on this page
+    /** @type {Map<number, Uint8Array>} */
     sent: new Map(),              // version -> the data file's bytes sent to the worker
+    /** @type {import('./checker.js').Reading | null} */
     reading: null,                // what the program read of the data file it opened last
 };
 
 // A fetch of one of the site's own files; a failed one names the file and
 // the HTTP status (error.file, error.status), instead of passing an error
 // page on as the file.
+/** @param {string} name */
 export async function fetchBytes(name) {
     const response = await fetch(name);
     if (!response.ok) {
         const status = `${response.status} ${response.statusText}`.trim();
-        const error = new Error(t('couldNotLoad', name, status));
-        error.file = name;
-        error.status = status;
-        throw error;
+        throw Object.assign(new Error(t('couldNotLoad', name, status)), { file: name, status });
     }
     return new Uint8Array(await response.arrayBuffer());
 }
@@ -53,8 +65,8 @@ function compile() {
     run.compiled ??= (async () => {
         const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(async name =>
             WebAssembly.compile(await fetchBytes(name))));
-        if (view.unpackers.length === 0)
-            view.unpackers.push(await Packer.create(packer), await Packer.create(packer));
+        if (session.unpackers.length === 0)
+            session.unpackWith([await Packer.create(packer), await Packer.create(packer)]);
         return { program, packer };
     })().catch(error => {
         run.compiled = null;
@@ -79,6 +91,11 @@ function check() {
 // page: once the program has ended it is read-only, and Enter there does
 // nothing. Stop is there while there is a program to stop; Start again
 // once there is none.
+/**
+ * @param {'loading' | 'running' | 'waiting' | 'ended'} state
+ * @param {string} key
+ * @param {...(string | number)} figures
+ */
 function setState(state, key, ...figures) {
     document.body.dataset.state = state;
     show(run.status, key, ...figures);
@@ -88,7 +105,7 @@ function setState(state, key, ...figures) {
     run.answer.readOnly = ended;
     view.setStreaming(state === 'running');
     if (state === 'waiting' || ended) {
-        announce(view.session(), ended ? run.status.textContent : null);
+        announce(ended ? run.status.textContent : null);
         requestAnimationFrame(view.revealPrompt);
     }
     if (document.activeElement === document.body || document.activeElement === run.stop ||
@@ -103,7 +120,7 @@ function setState(state, key, ...figures) {
 export function makeWorker() {
     const worker = new Worker('worker.js', { type: 'module' });
     // What a stopped worker had sent already is dropped with it.
-    worker.onmessage = event => {
+    worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
         if (event.target === run.worker)
             receive(event.data);
     };
@@ -114,19 +131,25 @@ export function makeWorker() {
     run.worker = worker;
 }
 
-// What goes to the worker, the data file as it is now with it.
+/**
+ * What goes to the worker, the data file as it is now with it.
+ * @param {{ type: 'start', program: WebAssembly.Module, packer: WebAssembly.Module } |
+ *         { type: 'input', bytes: Uint8Array }} message
+ */
 function send(message) {
     const file = fileBytes();
     const version = fileVersion();
     run.sent.set(version, file);
-    run.worker.postMessage({ ...message, file, version });
+    /** @type {ToWorker} */
+    const full = { ...message, file, version };
+    run.worker?.postMessage(full);
 }
 
 export async function start() {
     const generation = ++run.generation;
     if (run.runs > 0) {
-        view.startRun();
-        resetAnnouncer(view.session().lastLine);
+        session.startRun();
+        resetAnnouncer(session.lastLine);
     }
     run.runs += 1;
     run.reading = null;
@@ -158,14 +181,15 @@ export function stop() {
     run.answer.focus({ preventScroll: true });
 }
 
+/** @param {FromWorker} message */
 function receive(message) {
     switch (message.type) {
     case 'output':
-        view.append(message.chunk, run.reading);
+        session.append(message.chunk, run.reading);
         break;
     case 'read': {
         const bytes = run.sent.get(message.version);
-        run.reading = bytes === undefined ? null : readingOf(bytes);
+        run.reading = bytes === undefined ? null : readingOf(message.version, bytes);
         for (const version of run.sent.keys())
             if (version < message.version)
                 run.sent.delete(version);
@@ -185,15 +209,17 @@ function receive(message) {
 
 // Enter sends the line, as a console does; the screen echoes it. A line
 // typed before the program reads waits for its next read (typeahead).
+// Typing at the prompt brings the view back to it.
 run.answer.addEventListener('keydown', event => {
+    if (event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace')
+        view.followOutput();
     const state = document.body.dataset.state;
     if (event.key !== 'Enter' || state === 'ended')
         return;
     event.preventDefault();
     const line = run.answer.value + '\n';
     run.answer.value = '';
-    view.echo(line, state !== 'waiting');
-    document.getElementById('console').scrollLeft = 0;   // the next report starts at the left edge
+    session.echo(line, state !== 'waiting');
     const bytes = new TextEncoder().encode(line);
     if (state === 'waiting')
         setState('running', 'running');
@@ -201,4 +227,4 @@ run.answer.addEventListener('keydown', event => {
 });
 
 run.stop.addEventListener('click', stop);
-run.restart.addEventListener('click', start);
+run.restart.addEventListener('click', () => start());

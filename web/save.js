@@ -3,22 +3,30 @@
 // gauss-jordan > report.txt), as far as the session keeps them. The run is
 // the one at the top of the view; the file is named by the time the run
 // began (and its number after the first), and the page says what it saved.
-import { show } from './language.js';
+import { say } from './announce.js';
+import { session } from './session.js';
 import * as view from './view.js';
 
 const saver = {
-    utf8: document.getElementById('save-utf8'),
-    cp949: document.getElementById('save-cp949'),
-    said: document.getElementById('said'),
+    utf8: /** @type {HTMLElement} */ (document.getElementById('save-utf8')),
+    cp949: /** @type {HTMLElement} */ (document.getElementById('save-cp949')),
 };
 
-// 2026-12-17-061503: the local time, in an order that sorts.
+/**
+ * 2026-12-17-061503: the local time, in an order that sorts.
+ * @param {Date} date
+ */
 function stamp(date) {
-    const two = value => String(value).padStart(2, '0');
+    const two = (/** @type {number} */ value) => String(value).padStart(2, '0');
     return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}-` +
            `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
 }
 
+/**
+ * @param {Blob[]} parts
+ * @param {string} name
+ * @param {string} type
+ */
 function download(parts, name, type) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob(parts, { type }));
@@ -31,8 +39,8 @@ function download(parts, name, type) {
 
 // A Blob takes a copy of its parts as it is made, so each kept block is
 // unpacked by the page's packers in turn.
+/** @param {boolean} utf8 */
 function save(utf8) {
-    const session = view.session();
     const run = session.where(view.topPlace()).run;
     const name = `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}` +
                  `${utf8 ? '' : '-cp949'}.txt`;
@@ -40,7 +48,7 @@ function save(utf8) {
     const parts = [];
     let length = 0;
     for (const bytes of session.saved(run.number)) {
-        const part = new Blob([utf8 ? decoder.decode(bytes, { stream: true }) : bytes]);
+        const part = new Blob([utf8 ? decoder.decode(bytes, { stream: true }) : /** @type {Uint8Array<ArrayBuffer>} */ (bytes)]);
         length += part.size;
         parts.push(part);
     }
@@ -50,7 +58,7 @@ function save(utf8) {
         parts.push(rest);
     }
     download(parts, name, utf8 ? 'text/plain;charset=utf-8' : 'text/plain');
-    show(saver.said, 'saved', name, length, utf8);
+    say('saved', name, length, utf8);
 }
 
 saver.utf8.addEventListener('click', () => save(true));

@@ -14,117 +14,113 @@
 // syllable, two bytes of code page 949, two, as in the console's coding
 // font; a typed character takes one, or two if it is wide.
 
-// The sections' titles, as the program writes them, and the title that
-// opens a report.
-export const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
-const LONGEST_TITLE = Math.max(...TITLES.map(title => title.length));   // bytes: the titles are ASCII
-const PAIR_TITLE = '\uD589\uB82C';     // "행렬", the line above the rows of a pair printout
-const SEPARATOR = '     |     ';       // between the two sides of a pair row
-const NOTHING = new Uint8Array(0);
+import { PAIR_TITLE, SEPARATOR, TITLES, sizeOfRow } from './shape.js';
+
+const KEPT = 512 * 1024 * 1024;        // bytes of output the page's session keeps; older ones are dropped
 const FIND_BATCH = 256;                // lines a search looks at between two yields
+const NOTHING = new Uint8Array(0);
 
-// The sections' titles among the lines of a block of output, for the jump
-// list: [offset in the block, title] of each line that is one. `open` is
-// what earlier blocks held of the line that goes on into this one (empty
-// at the start of the output, null once it is too long to be a title); the
-// same for the next block comes back with the titles. A title is short, so
-// only a line of LONGEST_TITLE bytes or fewer is looked at.
-export function findTitles(block, feeds, open) {
-    const titles = [];
-    let start = 0;
-    let before = open;
-    for (const feed of feeds) {
-        if (before !== null && before.length + feed - start <= LONGEST_TITLE) {
-            const line = joined(before, block.subarray(start, feed));
-            const text = String.fromCharCode(...line);
-            if (TITLES.includes(text))
-                titles.push([start - before.length, text]);
-        }
-        before = NOTHING;
-        start = feed + 1;
-    }
-    // What goes on into the next block is copied: the block's memory is
-    // written again.
-    const rest = block.length - start;
-    return { titles, open: before === null || before.length + rest > LONGEST_TITLE ? null
-                                                                                 : joined(before, block.subarray(start)).slice() };
-}
-
-function joined(first, second) {
-    if (first.length === 0)
-        return second;
-    const both = new Uint8Array(first.length + second.length);
-    both.set(first);
-    both.set(second, first.length);
-    return both;
-}
-
-// A chunk of output as the session keeps it: the bytes as written, or the
-// parts of a block packed by a Packer; its length, the offsets of its line
-// feeds, the sections' titles in it (see findTitles), and whether Save
-// saves it.
-export function rawChunk(bytes, saved) {
-    const feeds = [];
-    for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1))
-        feeds.push(at);
-    return { bytes, packed: null, length: bytes.length, feeds, titles: [], saved };
-}
-
-// The block that a Packer holds, packed as a chunk of standard output, and
-// the packer's block empty again: its line feeds, its titles with what the
-// block before left open (see findTitles), its packed parts in the spares
-// that takeSpare gives (see Packer.seal). Returns { chunk, open }.
-export function packedChunk(packer, open, takeSpare) {
-    const block = packer.block;
-    const feeds = packer.lineFeeds();
-    const found = findTitles(block, feeds, open);
-    const length = block.length;
-    const packed = packer.seal(takeSpare);
-    return { chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true }, open: found.open };
-}
+/** @typedef {import('./shape.js').Chunk} Chunk */
+/** @typedef {import('./packer.js').Packer} Packer */
+/** @typedef {{ line: number, column: number }} Place */
+/** @typedef {{ number: number, line: number, started: Date }} Run  line: where it begins */
+/**
+ * A report: its number in the kept session, its run, the line of its
+ * "1. Original", its size once its first row is there, and what the program
+ * read of the data file for it (null where the page does not know).
+ * @typedef {{ number: number, run: number, line: number, size: number | null,
+ *             reading: import('./checker.js').Reading | null }} Report
+ */
+/** @typedef {{ line: number, title: string, report: Report }} Section */
+/**
+ * What changed: "output" came, a line was "typed" (echoed), or a new "run"
+ * began; `line` is the first line whose text changed.
+ * @typedef {(change: 'output' | 'typed' | 'run', line: number) => void} Listener
+ */
 
 export class Session {
-    // unpackers: Packers of the page's own, which unpack the packed chunks
-    // (filled in once they are made, before any chunk comes).
-    constructor(limit, unpackers) {
+    /**
+     * @param {number} limit        bytes of output kept
+     * @param {Packer[]} unpackers  Packers that unpack the packed chunks (see unpackWith)
+     */
+    constructor(limit, unpackers = []) {
         this.limit = limit;
         this.unpackers = unpackers;
-        this.chunks = [];                  // { bytes | packed, start, length, saved, run }, in order
+        /** @type {Array<{ bytes: Uint8Array | null, packed: Uint8Array[] | null, start: number,
+         *                 length: number, saved: boolean, run: number }>} */
+        this.chunks = [];                  // in order
         this.total = 0;                    // bytes written since the session began
         this.dropped = 0;                  // of them, dropped from the front
         this.starts = new Float64Array(1024);   // line starts, absolute offsets
         this.count = 1;                    // lines kept, the last one open
         this.base = 0;                     // lines dropped before the first kept
+        /** @type {Map<number, string>} */
         this.echoes = new Map();           // line number -> what was typed there
+        /** @type {Set<number>} */
         this.unfed = new Set();            // lines that end with no line feed of the output
-        this.pageLines = new Map();        // line number -> { run }: a line of the page's own
+        /** @type {Map<number, { run: number }>} */
+        this.pageLines = new Map();        // line number -> a line of the page's own
         this.widest = 0;                   // columns of the widest line
         this.run = 1;                      // the run that output goes to now
+        /** @type {Run[]} */
         this.runs = [{ number: 1, line: 0, started: new Date() }];
-        this.reports = [];                 // { number, run, line, size, reading }: line of its "1. Original"
-        this.sections = [];                // { line, title, report }
-        this.unpacked = [];                // { packer, chunk, bytes, used }
+        /** @type {Report[]} */
+        this.reports = [];
+        /** @type {Section[]} */
+        this.sections = [];
+        /** @type {Array<{ packer: Packer, chunk: object | null, bytes: Uint8Array, used: number }>} */
+        this.unpacked = [];
         this.uses = 0;
         this.decoder = new TextDecoder('euc-kr');
+        /** @type {Listener[]} */
+        this.listeners = [];
+    }
+
+    /**
+     * Packed chunks are unpacked by these Packers of the page's own, once
+     * they are made (before any packed chunk comes).
+     * @param {Packer[]} packers
+     */
+    unpackWith(packers) {
+        this.unpackers = packers;
+    }
+
+    /** @param {Listener} listener  told after every change */
+    onChange(listener) {
+        this.listeners.push(listener);
+    }
+
+    /**
+     * @param {'output' | 'typed' | 'run'} change
+     * @param {number} line
+     */
+    changed(change, line) {
+        for (const listener of this.listeners)
+            listener(change, line);
     }
 
     get lines() { return this.count; }
     get firstLine() { return this.base; }
     get lastLine() { return this.base + this.count - 1; }
 
-    // A chunk of output (see rawChunk), in the order written. A report's
-    // size is what the program took, counted from its first printout (see
-    // sizeOf); `reading` is what the program read of the data file for the
-    // reports that begin in the chunk.
+    /**
+     * A chunk of output (shape.js), in the order written. A report's size
+     * is what the program took, counted from its first printout (see
+     * sizeOfRow); `reading` is what the program read of the data file for
+     * the reports that begin in the chunk.
+     * @param {Chunk} chunk
+     * @param {Report['reading']} reading
+     */
     append(chunk, reading = null) {
         if (chunk.length === 0)
             return;
+        const changedFrom = this.lastLine;
         const start = this.total;
         this.chunks.push({ bytes: chunk.bytes, packed: chunk.packed, start, length: chunk.length,
                            saved: chunk.saved, run: this.run });
         this.total += chunk.length;
-        for (const feed of chunk.feeds)
-            this.endLine(start + feed, start + feed + 1);
+        for (let k = 0; k < chunk.feeds.length; ++k)
+            this.endLine(start + chunk.feeds[k], start + chunk.feeds[k] + 1);
         this.widen(this.starts[this.count - 1], this.total);
         for (const [offset, title] of chunk.titles) {
             const line = this.lineAt(start + offset);
@@ -136,14 +132,19 @@ export class Session {
         }
         for (const report of this.reports)
             if (report.size === null && report.line + 3 < this.lastLine)
-                report.size = this.sizeOf(report.line + 3);
+                report.size = sizeOfRow(this.line(report.line + 3));
         this.drop();
+        this.changed('output', changedFrom);
     }
 
     // What was typed, Enter included. At the prompt the open line takes it
     // and ends, and the next line starts where the output goes on; typed
     // while the program writes (ahead), it is a line of its own before the
     // open line, which would otherwise be a row cut in two.
+    /**
+     * @param {string} text
+     * @param {boolean} ahead
+     */
     echo(text, ahead = false) {
         const line = this.lastLine;
         const typed = text.replace(/\n$/, '');
@@ -152,15 +153,18 @@ export class Session {
         this.unfed.add(line);
         this.widen(this.starts[this.count - 1], at + typed.length);
         this.endLine(at, at);
+        this.changed('typed', line);
     }
 
     // A new run of the program: the lines before stay, the page's own line
     // marks where the new one begins, and its output starts on a line of
     // its own.
     startRun() {
+        const changedFrom = this.lastLine;
         // A run that wrote nothing, and saw nothing typed, is not kept.
         if (this.total === this.dropped && this.count === 1 && this.echoes.size === 0) {
-            this.runs.at(-1).started = new Date();
+            this.runs[this.runs.length - 1].started = new Date();
+            this.changed('run', changedFrom);
             return;
         }
         if (this.width(this.lastLine) > 0)
@@ -170,6 +174,7 @@ export class Session {
         this.pageLines.set(line, { run: this.run });
         this.endPageLine();
         this.runs.push({ number: this.run, line, started: new Date() });
+        this.changed('run', changedFrom);
     }
 
     // The text of line number `line` (from firstLine to lastLine), from the
@@ -412,15 +417,6 @@ export class Session {
         return this.base + low;
     }
 
-    // The size of a report, from the first row of its first printout: its
-    // right side is the identity, every field of it one point; a report of
-    // size 0 has no row there.
-    sizeOf(line) {
-        const text = this.line(line);
-        const side = text.indexOf(SEPARATOR);
-        return side < 0 ? 0 : text.slice(side + SEPARATOR.length).split('.').length - 1;
-    }
-
     // Columns: bytes count columns (see columns()).
     widen(start, end) {
         if (end - start > this.widest)
@@ -430,16 +426,21 @@ export class Session {
     // A chunk's bytes as written: unpacked by the packer that has held
     // packed chunks longest unused, into its own memory; the chunk that
     // each packer holds is kept there until another needs it.
+    /**
+     * @param {Session['chunks'][number]} chunk
+     * @returns {Uint8Array}
+     */
     chunkBytes(chunk) {
         if (chunk.packed === null)
-            return chunk.bytes;
+            return /** @type {Uint8Array} */ (chunk.bytes);
         let entry = this.unpacked.find(entry => entry.chunk === chunk);
         if (entry === undefined) {
-            entry = this.unpacked.length < this.unpackers.length
-                ? { packer: this.unpackers[this.unpacked.length] }
-                : this.unpacked.reduce((oldest, entry) => (entry.used < oldest.used ? entry : oldest));
-            if (!this.unpacked.includes(entry))
+            if (this.unpacked.length < this.unpackers.length) {
+                entry = { packer: this.unpackers[this.unpacked.length], chunk: null, bytes: NOTHING, used: 0 };
                 this.unpacked.push(entry);
+            } else {
+                entry = this.unpacked.reduce((oldest, entry) => (entry.used < oldest.used ? entry : oldest));
+            }
             entry.chunk = chunk;
             entry.bytes = entry.packer.unpack(chunk.packed);
         }
@@ -534,3 +535,7 @@ function typedColumns(text, from, to) {
     }
     return shown;
 }
+
+// The page's session: the run feeds it, the view draws it, and Find, Save
+// and the announcer read it.
+export const session = new Session(KEPT);

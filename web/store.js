@@ -8,9 +8,11 @@
 //   await keep('data-file', { bytes, loaded });   await recall('data-file')
 
 const store = {
+    /** @type {Promise<IDBDatabase | null> | null} */
     database: null,     // a promise of the opened database, or of null
 };
 
+/** @returns {Promise<IDBDatabase | null>} */
 function open() {
     store.database ??= new Promise(resolve => {
         try {
@@ -26,7 +28,12 @@ function open() {
     return store.database;
 }
 
-// One request on the kept things, its result or undefined.
+/**
+ * One request on the kept things, its result or undefined.
+ * @param {IDBTransactionMode} mode
+ * @param {(kept: IDBObjectStore) => IDBRequest} make
+ * @returns {Promise<any>}
+ */
 async function request(mode, make) {
     const database = await open();
     if (database === null)
@@ -42,5 +49,10 @@ async function request(mode, make) {
     });
 }
 
+/**
+ * @param {string} name
+ * @param {any} value
+ */
 export const keep = (name, value) => request('readwrite', kept => kept.put(value, name));
+/** @param {string} name */
 export const recall = name => request('readonly', kept => kept.get(name));

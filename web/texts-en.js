@@ -97,6 +97,8 @@ export default {
     meantSpace: 'This space is not one of the blanks the program skips: type an ordinary space.',
     meantOther: 'The program reads only ASCII digits, signs, points, exponents and blanks.',
     keptFile: 'This is your file from your last visit, kept in this browser.',
+    notChecked: 'The page could not check what the program reads of this file. The program reads it all ' +
+                'the same, and its report shows the matrix it read.',
 
     restOfMatrix: (report, n, entries) => `${report}: the data file gave ${plural(entries, 'entry', 'entries')} ` +
         `of the ${count(n * n)}, so the rest of the matrix is 0.`,

@@ -88,6 +88,8 @@ export default {
     meantSpace: '이 공백은 프로그램이 건너뛰는 공백이 아닙니다: 보통의 공백을 입력하세요.',
     meantOther: '프로그램은 ASCII 숫자, 부호, 소수점, 지수와 공백만 읽습니다.',
     keptFile: '지난 방문 때의 파일로, 이 브라우저에 보관되어 있던 것입니다.',
+    notChecked: '프로그램이 이 파일에서 무엇을 읽는지 페이지가 확인하지 못했습니다. 프로그램은 그래도 파일을 읽으며, ' +
+                '읽은 행렬은 보고서에 나옵니다.',
 
     restOfMatrix: (report, n, entries) => `${report}: 데이터 파일이 원소 ${count(n * n)}개 중 ${count(entries)}개만 ` +
         '주었으므로 행렬의 나머지는 0입니다.',

@@ -48,6 +48,8 @@ export class Process {
         this.files = new Map();            // fd -> { bytes, position }
         this.nextFd = PREOPEN + 1;
         this.instance = null;
+        this.ended = false;                // the program has ended (set by the worker)
+        this.status = 0;                   // its exit status, once ended
         this.imports = { wasi_snapshot_preview1: this.functions() };
     }
 

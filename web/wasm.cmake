@@ -1,12 +1,16 @@
 # wasm.cmake - the WebAssembly program, gauss-jordan.wasm, for the web page
-# and for node's WASI (included by CMakeLists.txt for wasm32 targets).
+# and for node's WASI, and the page's packer and checker (included by
+# CMakeLists.txt for wasm32 targets).
 #
-# The stack comes first in linear memory, below the static data, so that an
-# overflow traps at address 0 instead of running over the data. Its size is
-# what the program needs, measured: the whole end-to-end suite and the
-# agreement check pass with a stack of 130 KiB and trap with 129 KiB, for the
-# two 64 KiB input buffers (the console's in main, the data file's while it
-# is read) lie on it at once; 256 KiB leaves room.
+# Every module puts its stack first in linear memory, below the static
+# data, so that an overflow traps at address 0 instead of running over the
+# data; the linker's default (64 KiB after the data) would not trap. Each
+# size is what the module needs, measured, with room to spare.
+#
+# The program: the whole end-to-end suite and the agreement check pass with
+# a stack of 130 KiB and trap with 129 KiB, for the two 64 KiB blocks that
+# the console and the data file are read through (the console's in
+# run_program, the data file's while it is read) lie on it at once.
 set(GJ_WASM_STACK 262144 CACHE STRING "Bytes of stack for the WebAssembly program")
 target_link_options(gauss-jordan PRIVATE -Wl,--stack-first -Wl,-z,stack-size=${GJ_WASM_STACK})
 
@@ -32,7 +36,11 @@ add_custom_command(TARGET gauss-jordan POST_BUILD
 add_executable(pack ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
 target_link_libraries(pack PRIVATE gauss_jordan_pack)
 target_compile_options(pack PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
-target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry)
+# Measured, its calls take none of the stack: they keep their data in
+# WebAssembly's locals and in static memory, and the module links no stack
+# pointer. One page is there for a change that takes some.
+set(GJ_PACK_STACK 65536 CACHE STRING "Bytes of stack for the page's packer")
+target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_PACK_STACK})
 
 # The data file's check, check.wasm (web/check_wasm.cpp): the program's
 # own scanner and decimal converter, which the page asks what the program
@@ -42,13 +50,19 @@ add_executable(check ${PROJECT_SOURCE_DIR}/web/check_wasm.cpp ${PROJECT_SOURCE_D
 target_include_directories(check PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(check PRIVATE gauss_jordan_flags)
 target_compile_options(check PRIVATE ${GJ_WARNING_FLAGS})
-target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry)
+# Its deepest call, a number of 100,000 digits converted (check_file,
+# check_data, read_number, strtod), takes 1.6 KiB of it, measured by
+# web/test/checker.test.mjs, which fails past 16 KiB; the file itself lies
+# beyond the static data, in memory that grows as it needs.
+set(GJ_CHECK_STACK 65536 CACHE STRING "Bytes of stack for the page's checker")
+target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_CHECK_STACK})
 
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
 set(GJ_PAGE_FILES index.html style.css errors.js page.js language.js texts-en.js texts-ko.js datafile.js
-    checker.js store.js run.js worker.js wasi.js view.js session.js packer.js find.js announce.js save.js)
+    checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
+    save.js)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}

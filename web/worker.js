@@ -7,7 +7,7 @@
 // console, Enter included; a "file" field in any message is the data file's
 // bytes as they are now, and "version" the page's number for them. To the
 // page: { type: "output", chunk } with what was written (a chunk as
-// session.js keeps it), a packed block at a time and at least every 50 ms
+// shape.js makes it), a packed block at a time and at least every 50 ms
 // while the program runs; { type: "read", version } when the program opens
 // the data file, after the output before it; { type: "waiting" } when it
 // waits for an answer; { type: "exit", status } at its end;
@@ -17,8 +17,11 @@
 // nothing comes back from the page meanwhile: its output is packed here,
 // where the bytes are, into memory made ready while the program waited.
 import { makeSpare, Packer } from './packer.js';
-import { packedChunk, rawChunk } from './session.js';
+import { packedChunk, rawChunk } from './shape.js';
 import { Process } from './wasi.js';
+
+/** @typedef {import('./messages.js').ToWorker} ToWorker */
+/** @typedef {import('./messages.js').FromWorker} FromWorker */
 
 // While the program waits, spares are made ready for the packed blocks of
 // the next report, enough for one of size 150, 4 MiB at a time (25 ms or
@@ -28,107 +31,129 @@ import { Process } from './wasi.js';
 const SPARES = 192;                // 48 MiB
 const SPARES_AT_ONCE = 16;
 
-let dataFile = new Uint8Array(0);
-let dataVersion = 0;
-let process = null;
-let packer = null;
-let sentAt = 0;
-let open = null;                   // see findTitles
-let spares = [];
-let preparing = false;
+const worker = {
+    dataFile: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file as the page sent it last
+    dataVersion: 0,                // and the page's number for it
+    /** @type {Process | null} */
+    process: null,
+    /** @type {Packer | null} */
+    packer: null,
+    sentAt: 0,                     // when output went to the page last
+    /** @type {Uint8Array | null} */
+    carried: null,                 // the start of a line that goes on into the next block (see findTitles)
+    /** @type {ArrayBuffer[]} */
+    spares: [],
+    preparing: false,              // spares are being made
+    starting: false,               // the program's instance is being made
+    /** @type {Uint8Array[]} */
+    typed: [],                     // lines typed meanwhile, for its first read
+};
+
+/** @param {FromWorker} message @param {Transferable[]} transfer */
+const tell = (message, transfer = []) => postMessage(message, transfer);
 
 // The block written so far goes to the page packed, with its line feeds
 // and the sections' titles in it.
 function send() {
+    const { packer } = worker;
     if (packer === null || packer.filled === 0)
         return;
-    const packed = packedChunk(packer, open, () => spares.pop());
-    open = packed.open;
+    const packed = packedChunk(packer, worker.carried, () => worker.spares.pop());
+    worker.carried = packed.carried;
     const chunk = packed.chunk;
-    postMessage({ type: 'output', chunk }, [...chunk.packed.map(part => part.buffer), chunk.feeds.buffer]);
-    sentAt = performance.now();
+    const parts = /** @type {Uint8Array[]} */ (chunk.packed);
+    tell({ type: 'output', chunk }, [...parts.map(part => part.buffer), /** @type {Uint32Array} */ (chunk.feeds).buffer]);
+    worker.sentAt = performance.now();
 }
 
 // The data file as the program opens it, and which of the page's versions
 // it is.
 function openDataFile() {
     send();
-    postMessage({ type: 'read', version: dataVersion });
-    return dataFile.slice();
+    tell({ type: 'read', version: worker.dataVersion });
+    return worker.dataFile.slice();
 }
 
 const screen = {
+    /**
+     * @param {number} fd
+     * @param {Uint8Array} bytes
+     */
     write(fd, bytes) {
         if (fd === 2) {
             send();
-            open = null;
-            postMessage({ type: 'output', chunk: rawChunk(bytes.slice(), false) });
+            worker.carried = null;
+            tell({ type: 'output', chunk: rawChunk(bytes.slice(), false) });
             return;
         }
+        const packer = /** @type {Packer} */ (worker.packer);
         for (let at = 0; at < bytes.length;) {
             at += packer.write(bytes.subarray(at));
             if (packer.full)
                 send();
         }
-        if (performance.now() - sentAt > 50)
+        if (performance.now() - worker.sentAt > 50)
             send();
     },
 };
 
+/** @param {boolean} ended */
 function after(ended) {
+    const process = /** @type {Process} */ (worker.process);
     process.ended = ended;
     send();
-    postMessage(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
+    tell(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
     prepare();
 }
 
 function prepare() {
-    if (preparing || spares.length >= SPARES)
+    if (worker.preparing || worker.spares.length >= SPARES)
         return;
-    preparing = true;
+    worker.preparing = true;
     setTimeout(() => {
-        preparing = false;
-        for (let k = 0; k < SPARES_AT_ONCE && spares.length < SPARES; ++k)
-            spares.push(makeSpare());
+        worker.preparing = false;
+        for (let k = 0; k < SPARES_AT_ONCE && worker.spares.length < SPARES; ++k)
+            worker.spares.push(makeSpare());
         prepare();
     }, 0);
 }
 
 // What is typed while the program starts (the instance is made) waits in
 // its input for the first read, as a console keeps typeahead.
-let starting = false;
-let typed = [];
-
+/**
+ * @param {WebAssembly.Module} program
+ * @param {WebAssembly.Module} packerModule
+ */
 async function start(program, packerModule) {
-    starting = true;
-    packer ??= await Packer.create(packerModule);
+    worker.starting = true;
+    const packer = worker.packer ??= await Packer.create(packerModule);
     packer.filled = 0;
-    open = new Uint8Array(0);
-    process = new Process(screen, openDataFile);
+    worker.carried = new Uint8Array(0);
+    const process = worker.process = new Process(screen, openDataFile);
     const instance = await WebAssembly.instantiate(program, process.imports);
-    starting = false;
-    for (const bytes of typed)
+    worker.starting = false;
+    for (const bytes of worker.typed)
         process.type(bytes);
-    typed = [];
+    worker.typed = [];
     after(process.start(instance));
 }
 
-onmessage = async event => {
+onmessage = async (/** @type {MessageEvent<ToWorker>} */ event) => {
     const message = event.data;
     if (message.file !== undefined) {
-        dataFile = message.file;
-        dataVersion = message.version;
+        worker.dataFile = message.file;
+        worker.dataVersion = message.version ?? 0;
     }
     try {
         if (message.type === 'start')
             await start(message.program, message.packer);
-        else if (message.type === 'input' && (starting || process === null))
-            typed.push(message.bytes);
-        else if (message.type === 'input' && !process.ended)   // lines after the end are dropped
-            after(process.answer(message.bytes));
+        else if (worker.starting || worker.process === null)
+            worker.typed.push(message.bytes);
+        else if (!worker.process.ended)   // lines after the end are dropped
+            after(worker.process.answer(message.bytes));
     } catch (error) {
         send();
-        postMessage({ type: 'crash', message: String(error) });
+        tell({ type: 'crash', message: String(error) });
     }
 };
 

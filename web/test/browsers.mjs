@@ -55,8 +55,8 @@ export async function launch(engine, { lang = 'en-US', forcedColors = false } = 
 
 // --- Chromium and Firefox: puppeteer-core ---------------------------------
 
-// The Chromium flags keep its own requests off the network, which this
-// machine's closed network refuses many at a time. Its sandbox cannot
+// The Chromium flags keep its own requests off the network: the tests need
+// none, and a closed network refuses them many at a time. Its sandbox cannot
 // start as root, so only root goes without it.
 async function launchPuppeteer(engine, lang, downloads, forcedColors) {
     const options = engine === 'chromium' ? {

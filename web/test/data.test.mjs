@@ -82,6 +82,31 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.close();
     });
 
+    it('checks a file of any size and a number of any length, after the sample was checked', async () => {
+        const page = await openPage();
+        // 200 x 200 entries, 306 KB: far more than the checker's first memory.
+        const rows = [];
+        for (let i = 0; i < 200; ++i)
+            rows.push(Array.from({ length: 200 }, (_, j) => `${i - j}.${String((i * j) % 1000).padStart(3, '0')}`).join(' '));
+        const grid = rows.join('\n') + '\n';
+        assert.equal((await noteFor(page, grid)).trim(),
+                     'The program reads 40,000 numbers from this file: they fill the matrix of a size up to 200.');
+        // The report of size 2 says nothing of entries that the file lacks.
+        await answer(page, '2', 'waiting', 2);
+        assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(grid, '2\n-1\n')), ['2']));
+        await pause(300);
+        assert.equal(await page.evaluate(() => document.getElementById('report-note').hidden), true);
+        // A number of 400 digits, which the program reads as one.
+        const long = `1${'2'.repeat(399)} -5 6 7\n`;
+        assert.equal((await noteFor(page, long)).trim(),
+                     'The program reads 4 numbers from this file: they fill the matrix of a size up to 2.');
+        await answer(page, '2', 'waiting', 3);
+        const second = withEchoes(untilLastPrompt(nativeText(long, '2\n-1\n')), ['2']);
+        assert.ok((await screenText(page)).endsWith(second.slice(second.indexOf(PROMPT))));
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
     it('says beside a report that the rest of its matrix is 0 when the file is too short for its size', async () => {
         const page = await openPage();
         await editData(page, '1 2\n3 4\n');

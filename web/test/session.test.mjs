@@ -14,7 +14,8 @@ import { before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { Packer, SPARE_SIZE, makeSpare } from '../packer.js';
-import { Session, packedChunk, rawChunk } from '../session.js';
+import { Session } from '../session.js';
+import { packedChunk, rawChunk } from '../shape.js';
 import { native, texts } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -35,12 +36,12 @@ before(async () => {
 // packs it, and kept by a session.
 function kept(bytes, cuts, limit = Infinity, spares = () => undefined) {
     const session = new Session(limit, unpackers);
-    let open = new Uint8Array(0);
+    let carried = new Uint8Array(0);
     for (let k = 0, from = 0; from < bytes.length; ++k) {
         const to = Math.min(bytes.length, cuts[k] ?? bytes.length);
         packer.write(bytes.subarray(from, to));
-        const packed = packedChunk(packer, open, spares);
-        open = packed.open;
+        const packed = packedChunk(packer, carried, spares);
+        carried = packed.carried;
         session.append(packed.chunk);
         from = to;
     }

@@ -29,7 +29,7 @@ describe('the page\'s texts', () => {
             const source = fs.readFileSync(path.join(web, file), 'utf8');
             for (const [, key] of source.matchAll(/data-text(?:-label|-placeholder)?="([A-Za-z]+)"/g))
                 named.add(key);
-            for (const [, key] of source.matchAll(/\b(?:t|show|tell)\([^'")]*'([A-Za-z]+)'/g))
+            for (const [, key] of source.matchAll(/\b(?:t|show|say)\([^'")]*'([A-Za-z]+)'/g))
                 named.add(key);
         }
         assert.ok(named.size > 30, `${named.size} entries named`);

@@ -1,0 +1,145 @@
+// shape.js - what the page knows of the shape of the program's report: the
+// sections' titles, the pair printout's title, separator and rules, a
+// report's size as its first printout shows it, the most it can write, and
+// the chunks of output that carry the titles found in them. The worker,
+// the session, Find and the announcer all read the report through here.
+//
+//   TITLES, PAIR_TITLE, SEPARATOR, isRule(text)
+//   sizeOfRow(text), reportSize(n)
+//   findTitles(block, feeds, carried), rawChunk(bytes, saved), packedChunk(packer, carried, takeSpare)
+
+/**
+ * A chunk of output as the session keeps it: the bytes as written, or the
+ * parts of a block packed by a Packer.
+ * @typedef {object} Chunk
+ * @property {Uint8Array | null} bytes     the bytes, unless packed
+ * @property {Uint8Array[] | null} packed  the packed parts, unless bytes
+ * @property {number} length               bytes of output
+ * @property {ArrayLike<number>} feeds     offsets of its line feeds
+ * @property {Array<[number, string]>} titles  [offset, title] of each title line (see findTitles)
+ * @property {boolean} saved               whether Save saves it (standard output, not errors)
+ */
+
+/**
+ * The titles in a block, and the start of a line that goes on into the next
+ * block: the bytes it holds so far, or null once it is too long to be a title.
+ * @typedef {{ titles: Array<[number, string]>, carried: Uint8Array | null }} Titles
+ */
+
+// The sections' titles, as the program writes them; the first opens a report.
+export const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
+const LONGEST_TITLE = Math.max(...TITLES.map(title => title.length));   // bytes: the titles are ASCII
+export const PAIR_TITLE = '\uD589\uB82C';    // "행렬", the line above the rows of a pair printout
+export const SEPARATOR = '     |     ';      // between the two sides of a pair row
+const RULE = /^-{10,}$/;                     // the report's rules
+const NOTHING = new Uint8Array(0);
+
+/** Whether a line is one of the report's rules, which say nothing read aloud. */
+export const isRule = (/** @type {string} */ text) => RULE.test(text);
+
+/**
+ * The size of a report, from the first row of its "1. Original" printout:
+ * its right side is the identity, every field of it one point; a report of
+ * size 0 has no row there.
+ * @param {string} text
+ */
+export function sizeOfRow(text) {
+    const side = text.indexOf(SEPARATOR);
+    return side < 0 ? 0 : text.slice(side + SEPARATOR.length).split('.').length - 1;
+}
+
+/**
+ * The bytes of output that a report of size n writes at most, as the note
+ * on a long report needs it. It writes at most 3n - 1 pair printouts (the
+ * original, one after each of at most n - 1 exchanges and after each of the
+ * n - 1 passes of both phases, and the result), each a title and n rows of
+ * 2n fields of ten columns and the separator; then the product, n rows of
+ * n fields. The figure counts 3n printouts: the one more stands for the
+ * section headers, the trace's labels and the prompt, which take far less
+ * at every size the note speaks of.
+ * @param {number} n
+ */
+export function reportSize(n) {
+    const printout = 5 + n * (20 * n + 12);
+    return (3 * n) * printout + n * (10 * n + 1);
+}
+
+/**
+ * The sections' titles among the lines of a block of output, for the jump
+ * list: [offset in the block, title] of each line that is one. `carried` is
+ * what earlier blocks held of the line that goes on into this one (empty
+ * at the start of the output, null once it is too long to be a title); the
+ * same for the next block comes back with the titles. A title is short, so
+ * only a line of LONGEST_TITLE bytes or fewer is looked at.
+ * @param {Uint8Array} block
+ * @param {ArrayLike<number>} feeds
+ * @param {Uint8Array | null} carried
+ * @returns {Titles}
+ */
+export function findTitles(block, feeds, carried) {
+    /** @type {Array<[number, string]>} */
+    const titles = [];
+    let start = 0;
+    let before = carried;
+    for (let k = 0; k < feeds.length; ++k) {
+        const feed = feeds[k];
+        if (before !== null && before.length + feed - start <= LONGEST_TITLE) {
+            const line = joined(before, block.subarray(start, feed));
+            const text = String.fromCharCode(...line);
+            if (TITLES.includes(text))
+                titles.push([start - before.length, text]);
+        }
+        before = NOTHING;
+        start = feed + 1;
+    }
+    // What goes on into the next block is copied: the block's memory is
+    // written again.
+    const rest = block.length - start;
+    return { titles, carried: before === null || before.length + rest > LONGEST_TITLE ? null
+                                                                                    : joined(before, block.subarray(start)).slice() };
+}
+
+/**
+ * @param {Uint8Array} first
+ * @param {Uint8Array} second
+ */
+function joined(first, second) {
+    if (first.length === 0)
+        return second;
+    const both = new Uint8Array(first.length + second.length);
+    both.set(first);
+    both.set(second, first.length);
+    return both;
+}
+
+/**
+ * Bytes as written, as a chunk: its line feeds found here, no title looked for.
+ * @param {Uint8Array} bytes
+ * @param {boolean} saved
+ * @returns {Chunk}
+ */
+export function rawChunk(bytes, saved) {
+    const feeds = [];
+    for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1))
+        feeds.push(at);
+    return { bytes, packed: null, length: bytes.length, feeds, titles: [], saved };
+}
+
+/**
+ * The block that a Packer holds, packed as a chunk of standard output, and
+ * the packer's block empty again: its line feeds, its titles with what the
+ * block before left carried over (see findTitles), its packed parts in the
+ * spares that takeSpare gives (see Packer.seal).
+ * @param {import('./packer.js').Packer} packer
+ * @param {Uint8Array | null} carried
+ * @param {() => ArrayBuffer | undefined} takeSpare
+ * @returns {{ chunk: Chunk, carried: Uint8Array | null }}
+ */
+export function packedChunk(packer, carried, takeSpare) {
+    const block = packer.block;
+    const feeds = packer.lineFeeds();
+    const found = findTitles(block, feeds, carried);
+    const length = block.length;
+    const packed = packer.seal(takeSpare);
+    return { chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true }, carried: found.carried };
+}
