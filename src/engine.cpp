@@ -13,6 +13,7 @@
 
 #include "output.h"
 #include "report.h"
+#include "steps.h"
 
 // Extended-precision evaluation (the x87 unit of 32-bit x86) rounds each
 // result twice, first to 64 bits and then to 53, and prints other digits
@@ -40,6 +41,7 @@ void compute_scale_factors(Matrix A, row_scale s, int n)
             if (std::fabs(A[r][k]) > largest)
                 largest = std::fabs(A[r][k]);
         s[r] = largest;
+        step_scale(r, largest);
     }
 }
 
@@ -71,14 +73,17 @@ void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p)
     // others' before it; both give the same value for a scale factor >= 0.
     double best_measure = std::fabs(A[p][p]) / s[p];
     int best = p;
+    step_candidate(p, p, A[p][p], s[p], best_measure);
     for (int r = p + 1; r < n; ++r) {
         double measure = std::fabs(A[r][p] / s[r]);
+        step_candidate(p, r, A[r][p], s[r], measure);
         // Strict: the upper row wins a tie, and a NaN never wins.
         if (best_measure < measure) {
             best = r;
             best_measure = measure;
         }
     }
+    step_pivot(p, best);
     if (best == p)
         return;
     std::swap_ranges(A[p], A[p] + n, A[best]);
@@ -91,6 +96,7 @@ void select_pivot(Matrix A, Matrix B, row_scale s, int n, int p)
 
 void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
 {
+    step_report(n);
     compute_scale_factors(A, s, n);
 
     section_header(texts::section_rule, texts::forward);
@@ -100,6 +106,7 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
             // The ratio is taken once, before row r changes; A[r][p] then
             // keeps the computed residual, not an assigned zero.
             double ratio = A[r][p] / A[p][p];
+            step_multiplier(p, r, ratio);
             subtract_multiple(A[r], A[p], ratio, p, n);
             subtract_multiple(B[r], B[p], ratio, 0, n);
         }
@@ -112,6 +119,7 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
         // ascending column order gives the same bits as any other.
         for (int r = p - 1; r >= 0; --r) {
             double ratio = A[r][p] / A[p][p];
+            step_multiplier(p, r, ratio);
             subtract_multiple(A[r], A[p], ratio, 0, n);
             subtract_multiple(B[r], B[p], ratio, 0, n);
         }
@@ -125,6 +133,7 @@ void normalize_rows(Matrix A, Matrix B, int n)
         // Taken once: dividing A[r][r] by itself first would change the
         // divisor of the rest of the row.
         double pivot = A[r][r];
+        step_divisor(r, pivot);
         for (int k = 0; k < n; ++k) {
             A[r][k] = A[r][k] / pivot;
             B[r][k] = B[r][k] / pivot;

@@ -2,11 +2,13 @@
 // product.
 #include "report.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "number.h"
 #include "output.h"
+#include "steps.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ void put_side(const double *row, double *saved_values, char *saved_text, int n)
     SideWritten side = format_pair_side(row, saved_values, saved_text, n, at);
     commit_output(side.length);
     (side.reused ? saved.counts.reused : saved.counts.formatted) += static_cast<std::uint64_t>(n);
+}
+
+// The largest |P - I| entry, for the step log's one-number check of the
+// product: NaN as soon as one entry is NaN, which no comparison would keep.
+double largest_deviation(Matrix P, int n)
+{
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double deviation = std::fabs(P[i][j] - (i == j ? 1.0 : 0.0));
+            if (std::isnan(deviation) || deviation > largest)
+                largest = deviation;
+            if (std::isnan(largest))
+                return largest;
+        }
+    return largest;
 }
 
 } // namespace
@@ -136,6 +154,8 @@ void verify_inverse(Matrix C, Matrix B, int n)
             for (int j = 0; j < n; ++j)
                 p[j] = p[j] + c * b[j];
         }
+
+    step_check(largest_deviation(P, n));
 
     section_header(texts::verification_rule, texts::verification);
     put_text(texts::verification_note);

@@ -60,12 +60,12 @@ function placeName(line) {
 function places() {
     const list = [];
     for (const run of session.runs.slice(1))
-        list.push({ line: run.line, label: () => t('runEntry', run.number) });
+        list.push({ line: run.line, focus: run.line, label: () => t('runEntry', run.number) });
     for (const report of session.reports)
-        list.push({ line: Math.max(session.firstLine, report.line - 2), label: () => reportName(report) });
+        list.push({ line: Math.max(session.firstLine, report.line - 2), focus: report.line, label: () => reportName(report) });
     for (const section of session.sections)
-        list.push({ line: section.line, label: () => t('sectionEntry', section.report.number, section.report.size,
-                                                         section.title) });
+        list.push({ line: section.line, focus: section.line,
+                    label: () => t('sectionEntry', section.report.number, section.report.size, section.title) });
     return list.sort((a, b) => a.line - b.line);
 }
 
@@ -82,6 +82,7 @@ function makeMenu() {
         item.setAttribute('role', 'menuitem');
         item.tabIndex = -1;
         item.dataset.line = String(place.line);
+        item.dataset.focus = String(place.focus);
         item.textContent = place.label();
         return item;
     });
@@ -116,7 +117,7 @@ finder.menu.addEventListener('click', event => {
     if (!(item instanceof HTMLElement))
         return;
     closeMenu(true);
-    view.goToLine(Number(item.dataset.line));
+    view.goToLine(Number(item.dataset.line), Number(item.dataset.focus));
 });
 finder.menu.addEventListener('keydown', event => {
     const items = menuItems();
@@ -184,7 +185,7 @@ function find(backwards) {
         for (const character of text.slice(found.index, found.index + query.length))
             width += widthOf(character);
         markFound({ line: found.line, from: column, to: column + width });
-        view.goToLine(Math.max(found.line - 2, session.firstLine));
+        view.goToLine(Math.max(found.line - 2, session.firstLine), found.line);
         finder.status.dataset.text = 'found';
         finder.status.textContent = t('found', query, placeName(found.line));
     };

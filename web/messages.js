@@ -13,9 +13,12 @@
 
 /**
  * A message from the worker to the page: output written (a packed block at
- * a time, or what went to standard error), the data file opened (which
- * version), the program waiting for an answer, its end, or a trap.
- * @typedef {{ type: 'output', chunk: import('./shape.js').Chunk } | { type: 'read', version: number } |
+ * a time, or what went to standard error), the records of the step log
+ * that came before its end (steplog.js; with output, or alone), the data
+ * file opened (which version), the program waiting for an answer, its end,
+ * or a trap.
+ * @typedef {{ type: 'output', chunk: import('./shape.js').Chunk, steps: Float64Array | null } |
+ *           { type: 'steps', steps: Float64Array } | { type: 'read', version: number } |
  *           { type: 'waiting' } | { type: 'exit', status: number } | { type: 'crash', message: string }} FromWorker
  */
 

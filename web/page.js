@@ -10,6 +10,7 @@
 //   session.js, packer.js                   the kept session, packed
 //   view.js                                 the console's view of the session
 //   selection.js                            its selection and copying
+//   steplog.js, steps.js, stepview.js       the engine's steps: recorded, kept, explained
 //   find.js                                 Go to, Find, and where the view is
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
@@ -20,6 +21,7 @@ import { languageCode } from './language.js';
 import { fetchBytes, makeWorker, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
+import './stepview.js';
 import { session } from './session.js';
 import { pageText } from './view.js';
 

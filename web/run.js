@@ -19,6 +19,7 @@ import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './
 import { show, t } from './language.js';
 import { Packer } from './packer.js';
 import { session } from './session.js';
+import { addSteps } from './steps.js';
 import * as view from './view.js';
 
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
@@ -185,7 +186,12 @@ export function stop() {
 function receive(message) {
     switch (message.type) {
     case 'output':
+        if (message.steps !== null)
+            addSteps(session.run, message.steps);
         session.append(message.chunk, run.reading);
+        break;
+    case 'steps':
+        addSteps(session.run, message.steps);
         break;
     case 'read': {
         const bytes = run.sent.get(message.version);

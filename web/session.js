@@ -23,12 +23,13 @@ const NOTHING = new Uint8Array(0);
 /** @typedef {import('./shape.js').Chunk} Chunk */
 /** @typedef {import('./packer.js').Packer} Packer */
 /** @typedef {{ line: number, column: number }} Place */
-/** @typedef {{ number: number, line: number, started: Date }} Run  line: where it begins */
+/** @typedef {{ number: number, line: number, started: Date, reports: number }} Run  line: where it begins */
 /**
- * A report: its number in the kept session, its run, the line of its
- * "1. Original", its size once its first row is there, and what the program
- * read of the data file for it (null where the page does not know).
- * @typedef {{ number: number, run: number, line: number, size: number | null,
+ * A report: its number in the kept session, its run and its place among
+ * that run's reports (from 0), the line of its "1. Original", its size once
+ * its first row is there, and what the program read of the data file for
+ * it (null where the page does not know).
+ * @typedef {{ number: number, run: number, inRun: number, line: number, size: number | null,
  *             reading: import('./checker.js').Reading | null }} Report
  */
 /** @typedef {{ line: number, title: string, report: Report }} Section */
@@ -63,7 +64,7 @@ export class Session {
         this.widest = 0;                   // columns of the widest line
         this.run = 1;                      // the run that output goes to now
         /** @type {Run[]} */
-        this.runs = [{ number: 1, line: 0, started: new Date() }];
+        this.runs = [{ number: 1, line: 0, started: new Date(), reports: 0 }];
         /** @type {Report[]} */
         this.reports = [];
         /** @type {Section[]} */
@@ -125,7 +126,8 @@ export class Session {
         for (const [offset, title] of chunk.titles) {
             const line = this.lineAt(start + offset);
             if (title === TITLES[0])
-                this.reports.push({ number: this.reports.length + 1, run: this.run, line, size: null, reading });
+                this.reports.push({ number: this.reports.length + 1, run: this.run,
+                                    inRun: this.runs[this.runs.length - 1].reports++, line, size: null, reading });
             const report = this.reports.at(-1);
             if (report !== undefined && report.run === this.run)
                 this.sections.push({ line, title, report });
@@ -173,7 +175,7 @@ export class Session {
         const line = this.lastLine;
         this.pageLines.set(line, { run: this.run });
         this.endPageLine();
-        this.runs.push({ number: this.run, line, started: new Date() });
+        this.runs.push({ number: this.run, line, started: new Date(), reports: 0 });
         this.changed('run', changedFrom);
     }
 
@@ -317,7 +319,8 @@ export class Session {
                 section = each;
         if (section !== null && section.report.run !== run.number)
             section = null;
-        return { run, report: section?.report ?? null, section: section?.title ?? null };
+        return { run, report: section?.report ?? null, section: section?.title ?? null,
+                 sectionLine: section?.line ?? null };
     }
 
     // The pair printout ("행렬" and its rows) that holds the line, or else

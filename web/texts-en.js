@@ -106,4 +106,44 @@ export default {
 
     moreLines: lines => `\u2026and ${plural(lines, 'more line', 'more lines')}: Tab to the console to read them ` +
                         'line by line, or use Go to.',
+
+    stepsHeading: 'Steps',
+    stepsIdle: 'Once a report is in the console, this pane says, for the printout at the top of its view, what ' +
+               'the engine did and why, with the numbers it used.',
+    stepsSource: 'Every figure here is one that the engine itself used in this report.',
+    stepPlace: (number, n) => `Report ${number} (${size(n)})`,
+    stepScales: list => `Scale factors s: the largest magnitude in each row of the loaded matrix, taken once and ` +
+                        `moved with its row in every exchange: ${list}.`,
+    stepSearch: k => `Pivot search in column ${k}: each row r from row ${k} down measures |a_r${k}| / s_r, in this order.`,
+    stepRowHead: () => 'Row',
+    stepEntryHead: k => `|a_r${k}|`,
+    stepScaleHead: () => 's_r',
+    stepMeasureHead: () => 'Measure',
+    stepChosen: '(pivot)',
+    stepExchange: (k, best, measure, own, exchange) => `Row ${best} measures the most (${measure}), strictly more ` +
+        `than row ${k} (${own}), so it takes the pivot: ${exchange}.`,
+    stepKeep: k => `No row below measures strictly more than row ${k}: row ${k} keeps the pivot, and no exchange ` +
+                   'is printed.',
+    stepOwnNaN: k => `Row ${k} is a zero row: its measure is 0/0, NaN, which no comparison passes, so it keeps the ` +
+                     'pivot whatever the other rows measure.',
+    stepTie: (rows, measure, kept) => `Row ${rows} measures as much (${measure}): a tie keeps the upper row, row ${kept}.`,
+    stepNaNBelow: rows => `Row ${rows} measures NaN (a zero row, 0/0), which never takes the pivot.`,
+    stepMoved: 'The scale factors moved with their rows in the exchanges before: they are not taken again from ' +
+               'the rows as they stand now.',
+    stepAfterExchange: exchange => `After the exchange ${exchange}:`,
+    stepForward: (k, name, pivot) => `Elimination below the pivot ${name} = ${pivot} in column ${k}, each ` +
+        'multiplier the entry to clear divided by the pivot:',
+    stepBackward: (k, name, pivot) => `Elimination above the pivot ${name} = ${pivot} in column ${k}, which the ` +
+        'forward phase left; the backward phase makes no pivot search:',
+    stepLastColumn: n => `Column ${n}, the last, has no pivot search: its pivot is the entry that the forward phase leaves.`,
+    stepNoElimination: n => `A matrix of size ${n} has nothing to eliminate: no pivot search, no exchange, no pass.`,
+    stepResult: 'Each row of both matrices is divided by its diagonal entry of A, which leaves A the identity ' +
+                'and B the inverse:',
+    stepCheck: (largest, within) => `The largest |P \u2212 I| entry, P being the product printed here, is ` +
+        `${largest}: ${within ? 'within' : 'beyond'} the bound of 1e-8.`,
+    stepNearlySingular: 'The matrix is nearly singular: the inverse printed is not to be trusted.',
+    stepSingular: 'The matrix is singular: the product holds infinities or NaNs, and there is no inverse.',
+    stepZeroPivot: k => `The pivot of column ${k} is 0: every multiplier of this pass divides by 0, and the ` +
+                        'infinities and NaNs that follow in the report come from this step. The matrix is singular.',
+    stepFromZeroPivot: k => `The infinities and NaNs here come from the pivot 0 of column ${k}: the matrix is singular.`,
 };

@@ -97,4 +97,42 @@ export default {
 
     moreLines: lines => `\u2026그리고 ${count(lines)}줄이 더 있습니다: Tab으로 콘솔에 가서 한 줄씩 읽거나, ` +
                         '이동을 쓰세요.',
+
+    stepsHeading: '단계',
+    stepsIdle: '콘솔에 보고서가 나오면, 이 창은 콘솔 맨 위에 보이는 출력에 대해 엔진이 무엇을 왜 했는지 엔진이 쓴 ' +
+               '수로 알려 줍니다.',
+    stepsSource: '여기의 모든 수는 엔진이 이 보고서에서 직접 쓴 수입니다.',
+    stepPlace: (number, n) => `보고서 ${number} (${size(n)})`,
+    stepScales: list => `배율 s: 불러온 행렬의 각 행에서 가장 큰 절댓값으로, 한 번만 구하고 행을 바꿀 때마다 그 행과 ` +
+                        `함께 옮겨집니다: ${list}.`,
+    stepSearch: k => `${k}열의 피벗 찾기: ${k}행부터 아래로 각 행 r의 측도 |a_r${k}| / s_r를 이 순서로 비교합니다.`,
+    stepRowHead: () => '행',
+    stepEntryHead: k => `|a_r${k}|`,
+    stepScaleHead: () => 's_r',
+    stepMeasureHead: () => '측도',
+    stepChosen: '(피벗)',
+    stepExchange: (k, best, measure, own, exchange) => `${best}행의 측도가 가장 크고 (${measure}), ${k}행 ` +
+        `(${own})보다 확실히 크므로 피벗이 됩니다: ${exchange}.`,
+    stepKeep: k => `아래의 어느 행도 ${k}행보다 측도가 확실히 크지 않으므로, ${k}행이 피벗을 지키고 행 교환은 ` +
+                   '출력되지 않습니다.',
+    stepOwnNaN: k => `${k}행은 영행입니다: 그 측도 0/0은 NaN이라 어떤 비교도 넘지 못하므로, 다른 행의 측도와 ` +
+                     '관계없이 피벗을 지킵니다.',
+    stepTie: (rows, measure, kept) => `${rows}행의 측도도 같습니다 (${measure}): 같으면 위의 행, ${kept}행이 피벗을 지킵니다.`,
+    stepNaNBelow: rows => `${rows}행의 측도는 NaN(영행, 0/0)이라 피벗이 되지 않습니다.`,
+    stepMoved: '배율은 앞선 행 교환에서 그 행과 함께 옮겨졌습니다: 지금의 행에서 다시 구하지 않습니다.',
+    stepAfterExchange: exchange => `행 교환 ${exchange} 뒤:`,
+    stepForward: (k, name, pivot) => `${k}열의 피벗 ${name} = ${pivot} 아래를 소거합니다. 각 배수는 없앨 원소를 ` +
+        '피벗으로 나눈 값입니다:',
+    stepBackward: (k, name, pivot) => `전진 단계가 남긴 ${k}열의 피벗 ${name} = ${pivot} 위를 소거합니다. 후진 ` +
+        '단계는 피벗을 찾지 않습니다:',
+    stepLastColumn: n => `마지막 열인 ${n}열은 피벗을 찾지 않습니다: 전진 단계가 남긴 원소가 그 피벗입니다.`,
+    stepNoElimination: n => `크기 ${n}의 행렬은 소거할 것이 없습니다: 피벗 찾기도, 행 교환도, 소거도 없습니다.`,
+    stepResult: '두 행렬의 각 행을 A의 대각 원소로 나누어, A는 단위행렬이 되고 B는 역행렬이 됩니다:',
+    stepCheck: (largest, within) => `여기 출력된 곱 P에서 |P \u2212 I|의 가장 큰 원소는 ${largest}로, 한계 1e-8` +
+        `${within ? ' 안에 있습니다' : '을 넘습니다'}.`,
+    stepNearlySingular: '행렬이 거의 특이합니다: 출력된 역행렬은 믿을 수 없습니다.',
+    stepSingular: '행렬이 특이합니다: 곱에 무한대나 NaN이 있으며, 역행렬은 없습니다.',
+    stepZeroPivot: k => `${k}열의 피벗이 0입니다: 이 소거의 모든 배수가 0으로 나누므로, 보고서에서 뒤따르는 ` +
+                        '무한대와 NaN은 이 단계에서 나옵니다. 행렬이 특이합니다.',
+    stepFromZeroPivot: k => `여기의 무한대와 NaN은 ${k}열의 피벗 0에서 나옵니다: 행렬이 특이합니다.`,
 };

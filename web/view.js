@@ -19,7 +19,7 @@
 // width far beyond any screen.
 //
 //   setStreaming(on), followOutput(), revealPrompt()
-//   goToLine(line), topPlace(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
+//   goToLine(line, focus), topPlace(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
 //   onDraw(listener), onMarks(marks), redraw(), pageText(pageLine)
 import { onLanguage, t } from './language.js';
 import { session, widthOf } from './session.js';
@@ -66,6 +66,8 @@ const view = {
     /** @type {{ first: number, last: number, window: string, nodes: HTMLElement[] }} */
     laid: { first: 0, last: -1, window: '', nodes: [] },
     top: 0,                       // the line at the top of the view at the last draw
+    /** @type {{ line: number, top: number | null } | null} */
+    target: null,                 // the line gone to last, while the view stays where it went
     /** @type {Marks[]} */
     markers: [],
     /** @type {Array<() => void>} */
@@ -260,6 +262,14 @@ function draw() {
     }
     view.changedFrom = Infinity;
     view.top = Math.min(session.lastLine, session.firstLine + Math.round(top));
+    // The place gone to stays the view's subject until the view moves away
+    // from where the going put it.
+    if (view.target !== null) {
+        if (view.target.top === null)
+            view.target.top = view.top;
+        else if (view.target.top !== view.top)
+            view.target = null;
+    }
     for (const listener of view.listeners)
         listener();
 }
@@ -351,10 +361,14 @@ function drawMarks(first, last, at) {
 }
 
 // Scrolls so that the line is at the top of the view, at the left edge.
-/** @param {number} line */
-export function goToLine(line) {
+/**
+ * @param {number} line
+ * @param {number} focus  the line that the going is for (see focusLine)
+ */
+export function goToLine(line, focus = line) {
     const { box, lineHeight } = view;
     view.follow = false;
+    view.target = { line: focus, top: null };
     const offset = line - session.firstLine;
     const height = session.lines * lineHeight;
     if (height <= TALLEST) {
@@ -370,6 +384,15 @@ export function goToLine(line) {
 // The line at the top of the view, as the last draw put it.
 export function topPlace() {
     return Math.min(session.lastLine, view.top);
+}
+
+/**
+ * The line that the view is about: the one gone to last, while the view
+ * stays where the going put it (a short report at the end of the session
+ * cannot come to the top), else the second below the top of the view.
+ */
+export function focusLine() {
+    return view.target !== null ? view.target.line : Math.min(session.lastLine, view.top + 2);
 }
 
 /**

@@ -18,6 +18,7 @@
 // where the bytes are, into memory made ready while the program waited.
 import { makeSpare, Packer } from './packer.js';
 import { packedChunk, rawChunk } from './shape.js';
+import { StepLog, stepImports } from './steplog.js';
 import { Process } from './wasi.js';
 
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
@@ -47,7 +48,11 @@ const worker = {
     starting: false,               // the program's instance is being made
     /** @type {Uint8Array[]} */
     typed: [],                     // lines typed meanwhile, for its first read
+    steps: new StepLog(),          // what the engine did since the last message
 };
+
+// The step log's records since the last message, or null.
+const takeSteps = () => (worker.steps.count === 0 ? null : worker.steps.take());
 
 /** @param {FromWorker} message @param {Transferable[]} transfer */
 const tell = (message, transfer = []) => postMessage(message, transfer);
@@ -56,13 +61,20 @@ const tell = (message, transfer = []) => postMessage(message, transfer);
 // and the sections' titles in it.
 function send() {
     const { packer } = worker;
-    if (packer === null || packer.filled === 0)
+    if (packer === null || packer.filled === 0) {
+        const steps = takeSteps();
+        if (steps !== null)
+            tell({ type: 'steps', steps }, [steps.buffer]);
         return;
+    }
     const packed = packedChunk(packer, worker.carried, () => worker.spares.pop());
     worker.carried = packed.carried;
     const chunk = packed.chunk;
     const parts = /** @type {Uint8Array[]} */ (chunk.packed);
-    tell({ type: 'output', chunk }, [...parts.map(part => part.buffer), /** @type {Uint32Array} */ (chunk.feeds).buffer]);
+    const steps = takeSteps();
+    tell({ type: 'output', chunk, steps }, [...parts.map(part => part.buffer),
+                                            /** @type {Uint32Array} */ (chunk.feeds).buffer,
+                                            ...(steps === null ? [] : [steps.buffer])]);
     worker.sentAt = performance.now();
 }
 
@@ -83,7 +95,7 @@ const screen = {
         if (fd === 2) {
             send();
             worker.carried = null;
-            tell({ type: 'output', chunk: rawChunk(bytes.slice(), false) });
+            tell({ type: 'output', chunk: rawChunk(bytes.slice(), false), steps: null });
             return;
         }
         const packer = /** @type {Packer} */ (worker.packer);
@@ -130,7 +142,9 @@ async function start(program, packerModule) {
     packer.filled = 0;
     worker.carried = new Uint8Array(0);
     const process = worker.process = new Process(screen, openDataFile);
-    const instance = await WebAssembly.instantiate(program, process.imports);
+    worker.steps.take();
+    const instance = await WebAssembly.instantiate(program, { ...process.imports,
+                                                              gauss_jordan_steps: stepImports(worker.steps) });
     worker.starting = false;
     for (const bytes of worker.typed)
         process.type(bytes);

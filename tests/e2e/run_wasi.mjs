@@ -1,11 +1,15 @@
 // run_wasi.mjs - runs a WebAssembly program on the console with node's WASI,
 // as a native program runs: standard input, output and error are the
 // process's, the current folder is the program's "." (where it finds
-// matrix.txt), and the exit status is the program's.
+// matrix.txt), and the exit status is the program's. The program's step log
+// is kept as the page's worker keeps it (web/steplog.js), a report at a
+// time, so that node's run pays for it as the page's does.
 //
 //   node --no-warnings run_wasi.mjs PROGRAM.wasm [ARGUMENTS...]
 import { readFile } from 'node:fs/promises';
 import { WASI } from 'node:wasi';
+
+import { StepLog, stepImports } from '../../web/steplog.js';
 
 const [program, ...args] = process.argv.slice(2);
 const wasi = new WASI({
@@ -16,5 +20,12 @@ const wasi = new WASI({
     returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(program));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+const log = new StepLog();
+const steps = stepImports(log);
+const report = steps.report;
+steps.report = n => {
+    log.take();
+    report(n);
+};
+const instance = await WebAssembly.instantiate(module, { ...wasi.getImportObject(), gauss_jordan_steps: steps });
 process.exitCode = wasi.start(instance);

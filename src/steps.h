@@ -1,0 +1,36 @@
+// steps.h - the step log: what the engine and the verification do, said by
+// the code that does it, with the very doubles it uses, for the web page's
+// steps. The report never shows it.
+//
+// One source file per build stands behind these calls, as behind the
+// platform's: steps_off.cpp in the native program (every call does
+// nothing), steps_wasi.cpp in the WebAssembly program (each call goes to the
+// host, the page's worker or node's runner), and the tests' own recorder.
+#ifndef GAUSS_JORDAN_STEPS_H
+#define GAUSS_JORDAN_STEPS_H
+
+// A report of size n begins: the steps after it are its own.
+void step_report(int n);
+
+// The scale factor of row r of the loaded matrix.
+void step_scale(int r, double scale);
+
+// A candidate of the pivot search for column p, in the order compared (row
+// p first): its row r, its entry A[r][p], its scale factor and its measure.
+void step_candidate(int p, int r, double entry, double scale, double measure);
+
+// The row that the search for column p chose (p itself: no exchange).
+void step_pivot(int p, int row);
+
+// A row operation: row r takes multiplier times row p away (below the
+// pivot in the forward phase, above it in the backward one).
+void step_multiplier(int p, int r, double multiplier);
+
+// Row r of A and B is divided by its diagonal entry, the divisor.
+void step_divisor(int r, double divisor);
+
+// The verification: the largest |P - I| entry of the product P it prints
+// (NaN where any entry is NaN).
+void step_check(double largest);
+
+#endif

@@ -1,0 +1,76 @@
+// steplog.test.mjs - the WebAssembly program's step log under node: the
+// records that the page's steps are made from carry the very doubles of the
+// native engine's (tests/test_steps.cpp holds the same bit patterns).
+//
+//   GJ_SITE=build-wasm/site node --test steplog.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { WASI } from 'node:wasi';
+
+import { STEP, StepLog, WIDTH, stepImports } from '../steplog.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.GJ_SITE ?? path.join(here, '..', '..', 'build-wasm', 'site'));
+const module = new WebAssembly.Module(fs.readFileSync(path.join(site, 'gauss-jordan.wasm')));
+
+// The program run on the data file with the answers; its step log.
+function stepsOf(matrix, answers) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-steps-'));
+    fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
+    fs.writeFileSync(path.join(folder, 'answers'), answers);
+    const input = fs.openSync(path.join(folder, 'answers'), 'r');
+    const output = fs.openSync(path.join(folder, 'report'), 'w');
+    const wasi = new WASI({ version: 'preview1', args: ['gauss-jordan'], env: {}, preopens: { '.': folder },
+                            stdin: input, stdout: output, returnOnExit: true });
+    const log = new StepLog();
+    const instance = new WebAssembly.Instance(module, { ...wasi.getImportObject(), gauss_jordan_steps: stepImports(log) });
+    assert.equal(wasi.start(instance), 0);
+    // The program's streams are closed by its WASI as it ends.
+    fs.rmSync(folder, { recursive: true });
+    return log.take();
+}
+
+const bits = value => {
+    const view = new DataView(new ArrayBuffer(8));
+    view.setFloat64(0, value);
+    return view.getBigUint64(0).toString(16).toUpperCase().padStart(16, '0');
+};
+
+describe('the step log of the WebAssembly program', () => {
+    it('records every step of a size with the native engine\'s doubles', () => {
+        const records = stepsOf('1 2\n3 4\n', '2\n-1\n');
+        const got = [];
+        for (let at = 0; at < records.length; at += WIDTH) {
+            const [kind, p, r, value, scale, measure] = records.subarray(at, at + WIDTH);
+            got.push([Object.keys(STEP)[kind], p, r, bits(value), bits(scale), bits(measure)].join(' '));
+        }
+        const zero = '0000000000000000';
+        assert.deepEqual(got, [
+            `report 2 0 ${zero} ${zero} ${zero}`,
+            `scale 0 0 4000000000000000 ${zero} ${zero}`,
+            `scale 0 1 4010000000000000 ${zero} ${zero}`,
+            `candidate 0 0 3FF0000000000000 4000000000000000 3FE0000000000000`,
+            `candidate 0 1 4008000000000000 4010000000000000 3FE8000000000000`,
+            `pivot 0 1 ${zero} ${zero} ${zero}`,
+            `multiplier 0 1 3FD5555555555555 ${zero} ${zero}`,
+            `multiplier 1 0 4017FFFFFFFFFFFF ${zero} ${zero}`,
+            `divisor 0 0 4008000000000000 ${zero} ${zero}`,
+            `divisor 0 1 3FE5555555555556 ${zero} ${zero}`,
+            `check 0 0 3CB0000000000000 ${zero} ${zero}`,
+        ]);
+    });
+
+    it('gives every report its own steps, one after another', () => {
+        const records = stepsOf('2 1 1\n4 3 3\n8 7 9\n', '3 1 0\n-1\n');
+        const reports = [];
+        for (let at = 0; at < records.length; at += WIDTH)
+            if (records[at] === STEP.report)
+                reports.push(records[at + 1]);
+        assert.deepEqual(reports, [3, 1, 0]);
+        assert.equal(records.length / WIDTH, 21 + 4 + 2);
+    });
+});
