@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -101,24 +100,32 @@ TEST(DataCheck, AgreesWithTheReader)
 std::string grid(int n)
 {
     std::string file;
-    char entry[32];
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            std::snprintf(entry, sizeof entry, "%d.%03d%c", i - j, (i * j) % 1000, j == n - 1 ? '\n' : ' ');
-            file += entry;
+            int fraction = (i * j) % 1000;
+            file += std::to_string(i - j) + '.';
+            file += static_cast<char>('0' + fraction / 100);
+            file += static_cast<char>('0' + fraction / 10 % 10);
+            file += static_cast<char>('0' + fraction % 10);
+            file += j == n - 1 ? '\n' : ' ';
         }
     return file;
 }
 
 // A 1000 x 1000 matrix of entries "0.dddddd" (9,000,000 bytes), then a
-// letter where the reading stops.
+// letter where the reading stops. The digits are written here, not by
+// snprintf, which a million times over takes minutes under Wine and qemu;
+// the products need 64 bits, which a long is not on Windows.
 std::string large()
 {
     std::string file;
     file.reserve(9000001);
-    char entry[16];
-    for (long k = 0; k < 1000000; ++k) {
-        std::snprintf(entry, sizeof entry, "0.%06ld%c", (k * 7919) % 1000000, k % 1000 == 999 ? '\n' : ' ');
+    for (std::uint64_t k = 0; k < 1000000; ++k) {
+        std::uint64_t digits = (k * 7919) % 1000000;
+        char entry[] = "0.000000 ";
+        for (int at = 7; at >= 2; --at, digits /= 10)
+            entry[at] = static_cast<char>('0' + digits % 10);
+        entry[8] = k % 1000 == 999 ? '\n' : ' ';
         file += entry;
     }
     return file + "x";
