@@ -11,6 +11,7 @@ import { clear, onLanguage, show, t } from './language.js';
 import { copyText } from './selection.js';
 import { session, widthOf } from './session.js';
 import { reportSize } from './shape.js';
+import { stepsOf } from './steps.js';
 import * as view from './view.js';
 
 /** @typedef {import('./session.js').Report} Report */
@@ -66,6 +67,19 @@ function places() {
     for (const section of session.sections)
         list.push({ line: section.line, focus: section.line,
                     label: () => t('sectionEntry', section.report.number, section.report.size, section.title) });
+    // Each pivot column: its exchange's printout, or its elimination's
+    // where the search kept its row.
+    for (const report of session.reports)
+        for (const step of stepsOf(report)) {
+            if (step.kind !== 'exchange' && step.kind !== 'forward')
+                continue;
+            const column = step.steps.columns[step.p];
+            if (step.kind === 'forward' && column.pivot !== column.p)
+                continue;
+            const exchange = step.kind === 'exchange' ? `R${step.p + 1} \u2194 R${column.pivot + 1}` : null;
+            list.push({ line: Math.max(session.firstLine, step.line - 1), focus: step.line,
+                        label: () => t('columnEntry', report.number, report.size, step.p + 1, exchange) });
+        }
     return list.sort((a, b) => a.line - b.line);
 }
 

@@ -45,6 +45,8 @@ const run = {
     sent: new Map(),              // version -> the data file's bytes sent to the worker
     /** @type {import('./checker.js').Reading | null} */
     reading: null,                // what the program read of the data file it opened last
+    /** @type {Uint8Array | null} */
+    file: null,                   // and its bytes
 };
 
 // A fetch of one of the site's own files; a failed one names the file and
@@ -154,6 +156,7 @@ export async function start() {
     }
     run.runs += 1;
     run.reading = null;
+    run.file = null;
     setState('loading', 'loading');
     if (run.worker === null)
         makeWorker();
@@ -188,7 +191,7 @@ function receive(message) {
     case 'output':
         if (message.steps !== null)
             addSteps(session.run, message.steps);
-        session.append(message.chunk, run.reading);
+        session.append(message.chunk, run.reading, run.file);
         break;
     case 'steps':
         addSteps(session.run, message.steps);
@@ -196,6 +199,7 @@ function receive(message) {
     case 'read': {
         const bytes = run.sent.get(message.version);
         run.reading = bytes === undefined ? null : readingOf(message.version, bytes);
+        run.file = bytes ?? null;
         for (const version of run.sent.keys())
             if (version < message.version)
                 run.sent.delete(version);

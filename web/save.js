@@ -1,16 +1,23 @@
 // save.js - a run of the session saved as a file: its text as UTF-8, or
 // the bytes the console program writes (code page 949, the same file as
-// gauss-jordan > report.txt), as far as the session keeps them. The run is
+// gauss-jordan > report.txt), as far as the session keeps them; or its text
+// as the console shows it with each step's explanation before the printout
+// it made (UTF-8). The run is
 // the one at the top of the view; the file is named by the time the run
 // began (and its number after the first), and the page says what it saved.
 import { say } from './announce.js';
 import { session } from './session.js';
+import { stepsOf } from './steps.js';
+import { stepText } from './stepview.js';
 import * as view from './view.js';
 
 const saver = {
     utf8: /** @type {HTMLElement} */ (document.getElementById('save-utf8')),
     cp949: /** @type {HTMLElement} */ (document.getElementById('save-cp949')),
+    steps: /** @type {HTMLElement} */ (document.getElementById('save-steps')),
 };
+
+const LINES_A_PART = 8192;        // lines of the run with steps joined into one part of its file
 
 /**
  * 2026-12-17-061503: the local time, in an order that sorts.
@@ -61,5 +68,39 @@ function save(utf8) {
     say('saved', name, length, utf8);
 }
 
+// The run's lines as the console shows them, and before the first line of
+// each step's printout, its explanation, each line of it marked "» ".
+function saveWithSteps() {
+    const run = session.where(view.topPlace()).run;
+    const name = `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}-steps.txt`;
+    const next = session.runs.find(each => each.number === run.number + 1);
+    const first = Math.max(session.firstLine, run.line + (run.number > 1 ? 1 : 0));
+    const last = next === undefined ? session.lastLine : next.line - 1;
+    /** @type {Map<number, string>} */
+    const explained = new Map();
+    for (const report of session.reports)
+        if (report.run === run.number)
+            for (const step of stepsOf(report))
+                explained.set(step.line, stepText(step, false).replace(/^/gm, '» ').replace(/» $/, ''));
+    const parts = [];
+    let length = 0;
+    let lines = [];
+    for (let line = first; line <= last; ++line) {
+        const step = explained.get(line);
+        if (step !== undefined)
+            lines.push(step.replace(/\n$/, ''));
+        lines.push(session.line(line, undefined, view.pageText));
+        if (lines.length >= LINES_A_PART || line === last) {
+            const part = new Blob([lines.join('\n') + (line === last ? '' : '\n')]);
+            length += part.size;
+            parts.push(part);
+            lines = [];
+        }
+    }
+    download(parts, name, 'text/plain;charset=utf-8');
+    say('saved', name, length, true);
+}
+
 saver.utf8.addEventListener('click', () => save(true));
+saver.steps.addEventListener('click', saveWithSteps);
 saver.cp949.addEventListener('click', () => save(false));

@@ -28,9 +28,9 @@ const NOTHING = new Uint8Array(0);
  * A report: its number in the kept session, its run and its place among
  * that run's reports (from 0), the line of its "1. Original", its size once
  * its first row is there, and what the program read of the data file for
- * it (null where the page does not know).
+ * it (null where the page does not know) and the bytes it read.
  * @typedef {{ number: number, run: number, inRun: number, line: number, size: number | null,
- *             reading: import('./checker.js').Reading | null }} Report
+ *             reading: import('./checker.js').Reading | null, file: Uint8Array | null }} Report
  */
 /** @typedef {{ line: number, title: string, report: Report }} Section */
 /**
@@ -111,8 +111,9 @@ export class Session {
      * the reports that begin in the chunk.
      * @param {Chunk} chunk
      * @param {Report['reading']} reading
+     * @param {Report['file']} file  the data file's bytes that the program read for them
      */
-    append(chunk, reading = null) {
+    append(chunk, reading = null, file = null) {
         if (chunk.length === 0)
             return;
         const changedFrom = this.lastLine;
@@ -127,7 +128,7 @@ export class Session {
             const line = this.lineAt(start + offset);
             if (title === TITLES[0])
                 this.reports.push({ number: this.reports.length + 1, run: this.run,
-                                    inRun: this.runs[this.runs.length - 1].reports++, line, size: null, reading });
+                                    inRun: this.runs[this.runs.length - 1].reports++, line, size: null, reading, file });
             const report = this.reports.at(-1);
             if (report !== undefined && report.run === this.run)
                 this.sections.push({ line, title, report });

@@ -4,7 +4,7 @@
 // the chunks of output that carry the titles found in them. The worker,
 // the session, Find and the announcer all read the report through here.
 //
-//   TITLES, PAIR_TITLE, SEPARATOR, isRule(text)
+//   TITLES, PAIR_TITLE, SEPARATOR, isRule(text), fixed(value)
 //   sizeOfRow(text), reportSize(n)
 //   findTitles(block, feeds, carried), rawChunk(bytes, saved), packedChunk(packer, carried, takeSpare)
 
@@ -36,6 +36,45 @@ const NOTHING = new Uint8Array(0);
 
 /** Whether a line is one of the report's rules, which say nothing read aloud. */
 export const isRule = (/** @type {string} */ text) => RULE.test(text);
+
+/**
+ * A double with the report's five decimals, rounded as the program rounds
+ * (the exact binary value, ties to even), and spelled as it spells the
+ * values that are no numbers.
+ * @param {number} value
+ */
+export function fixed(value) {
+    if (Number.isNaN(value))
+        return 'nan';
+    if (!Number.isFinite(value))
+        return value < 0 ? '-inf' : 'inf';
+    const negative = value < 0 || Object.is(value, -0);
+    // value = mantissa * 2^exponent exactly; then scaled by 10^5 and rounded.
+    const bits = new DataView(new ArrayBuffer(8));
+    bits.setFloat64(0, Math.abs(value));
+    const high = bits.getUint32(0), low = bits.getUint32(4);
+    const biased = high >>> 20;
+    let mantissa = (BigInt(high & 0xfffff) << 32n) | BigInt(low);
+    let exponent = biased - 1075;
+    if (biased === 0)
+        exponent = -1074;
+    else
+        mantissa |= 1n << 52n;
+    const scaled = mantissa * 100000n;
+    let units;
+    if (exponent >= 0) {
+        units = scaled << BigInt(exponent);
+    } else {
+        const shift = BigInt(-exponent);
+        units = scaled >> shift;
+        const rest = scaled - (units << shift);
+        const half = 1n << (shift - 1n);
+        if (rest > half || rest === half && (units & 1n) === 1n)
+            units += 1n;
+    }
+    const digits = units.toString().padStart(6, '0');
+    return `${negative ? '-' : ''}${digits.slice(0, -5)}.${digits.slice(-5)}`;
+}
 
 /**
  * The size of a report, from the first row of its "1. Original" printout:

@@ -10,7 +10,7 @@
 // label, the pair title, n rows and a blank line) says which printout of
 // the section it is.
 //
-//   addSteps(run, records), stepAt(line)
+//   addSteps(run, records), stepsOf(report), stepAt(line), stepFrom(line, direction)
 import { session } from './session.js';
 import { STEP, WIDTH } from './steplog.js';
 import { TITLES } from './shape.js';
@@ -27,8 +27,12 @@ import { TITLES } from './shape.js';
  *             backward: Map<number, Operation[]>, divisors: number[], check: number | null }} ReportSteps
  */
 /**
- * What a line shows: its report's steps, and the step.
- * @typedef {{ steps: ReportSteps, report: import('./session.js').Report } & (
+ * A step of a report: its report's steps, the step, the line where its
+ * printout's trace begins, the first line that shows it (its section's
+ * title for a section's first printout) and the line of its pair
+ * printout's title.
+ * @typedef {{ steps: ReportSteps, report: import('./session.js').Report, line: number, from: number,
+ *             printout: number | null } & (
  *     { kind: 'original' } | { kind: 'exchange', p: number } | { kind: 'forward', p: number } |
  *     { kind: 'backward', p: number } | { kind: 'noElimination' } | { kind: 'result' } |
  *     { kind: 'verification' })} Step
@@ -104,48 +108,108 @@ function parse(parts) {
 }
 
 /**
+ * Every step of a report as far as its output has come, in order, each with
+ * the line where its printout's trace begins (for "1. Original", "4. Result"
+ * and "5. Verification", their title's line) and the line of the pair
+ * printout's title (null for the verification's product). Empty where the
+ * engine's steps are not there.
+ * @param {import('./session.js').Report} report
+ * @returns {Step[]}
+ */
+export function stepsOf(report) {
+    const parts = kept.runs.get(report.run)?.[report.inRun];
+    if (parts === undefined || parts.length === 0)
+        return [];
+    const steps = parse(parts);
+    const n = steps.n;
+    /** @type {Step[]} */
+    const list = [];
+    /** @param {any} step */
+    const add = step => list.push({ steps, report, ...step });
+    for (const section of session.sections) {
+        if (section.report !== report)
+            continue;
+        // A section's printouts start two lines below its title, after its
+        // rule; each is the label, the pair title, n rows and a blank line.
+        const block = (/** @type {number} */ b) => section.line + 2 + b * (n + 3);
+        // The section's title and rule belong to its first printout.
+        const from = (/** @type {number} */ b) => (b === 0 ? section.line : block(b));
+        if (section.title === TITLES[0]) {
+            add({ kind: 'original', line: section.line, from: section.line, printout: section.line + 2 });
+        } else if (section.title === TITLES[1]) {
+            let b = 0;
+            for (const column of steps.columns) {
+                if (column.pivot !== column.p) {
+                    add({ kind: 'exchange', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
+                    ++b;
+                }
+                add({ kind: 'forward', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
+                ++b;
+            }
+            if (n < 2)
+                add({ kind: 'noElimination', line: section.line, from: section.line, printout: null });
+        } else if (section.title === TITLES[2]) {
+            for (let p = n - 1; p >= 1; --p)
+                add({ kind: 'backward', p, line: block(n - 1 - p), from: from(n - 1 - p), printout: block(n - 1 - p) + 1 });
+            if (n < 2)
+                add({ kind: 'noElimination', line: section.line, from: section.line, printout: null });
+        } else if (section.title === TITLES[3]) {
+            add({ kind: 'result', line: section.line, from: section.line, printout: section.line + 2 });
+        } else if (section.title === TITLES[4] && steps.check !== null) {
+            add({ kind: 'verification', line: section.line, from: section.line, printout: null });
+        }
+    }
+    return list;
+}
+
+/**
  * The step that a line of the session shows, or null where it shows none
- * (before a report, or where the engine's steps are not there).
+ * (before a report, or where the engine's steps are not there): the last
+ * step of its report that begins at or above it.
  * @param {number} line
  * @returns {Step | null}
  */
 export function stepAt(line) {
-    const where = session.where(line);
-    const report = where.report;
-    if (report === null || where.section === null || where.sectionLine === null)
+    const report = session.where(line).report;
+    if (report === null)
         return null;
-    const parts = kept.runs.get(report.run)?.[report.inRun];
-    if (parts === undefined || parts.length === 0)
-        return null;
-    const steps = parse(parts);
-    const n = steps.n;
-    // A section's printouts start two lines below its title, after its
-    // rule; each is the label, the pair title, n rows and a blank line.
-    const block = Math.max(0, Math.floor((line - (where.sectionLine + 2)) / (n + 3)));
-    switch (where.section) {
-    case TITLES[0]:
-        return { steps, report, kind: 'original' };
-    case TITLES[1]: {
-        /** @type {Array<{ kind: 'exchange' | 'forward', p: number }>} */
-        const traces = [];
-        for (const column of steps.columns) {
-            if (column.pivot !== column.p)
-                traces.push({ kind: 'exchange', p: column.p });
-            traces.push({ kind: 'forward', p: column.p });
+    let found = null;
+    for (const step of stepsOf(report))
+        if (step.from <= line || found === null)
+            found = step;
+    return found;
+}
+
+/**
+ * The step before or after a line's (the first of the next report after a
+ * report's last), or null at either end.
+ * @param {number} line
+ * @param {1 | -1} direction
+ * @returns {Step | null}
+ */
+export function stepFrom(line, direction) {
+    const here = stepAt(line);
+    const reports = session.reports;
+    let k = here === null ? reports.findIndex(report => report.line > line) : reports.indexOf(here.report);
+    if (k < 0)
+        k = direction > 0 ? reports.length : reports.length - 1;
+    if (here === null) {
+        const first = direction > 0 ? k : k - 1;
+        for (let at = first; at >= 0 && at < reports.length; at += direction) {
+            const list = stepsOf(reports[at]);
+            if (list.length > 0)
+                return direction > 0 ? list[0] : list[list.length - 1];
         }
-        if (traces.length === 0)
-            return { steps, report, kind: 'noElimination' };
-        return { steps, report, ...traces[Math.min(block, traces.length - 1)] };
-    }
-    case TITLES[2]:
-        if (n < 2)
-            return { steps, report, kind: 'noElimination' };
-        return { steps, report, kind: 'backward', p: Math.max(1, n - 1 - block) };
-    case TITLES[3]:
-        return { steps, report, kind: 'result' };
-    case TITLES[4]:
-        return steps.check === null ? null : { steps, report, kind: 'verification' };
-    default:
         return null;
     }
+    const list = stepsOf(here.report);
+    const index = list.findIndex(step => step.line === here.line && step.kind === here.kind);
+    if (index + direction >= 0 && index + direction < list.length)
+        return list[index + direction];
+    for (let at = k + direction; at >= 0 && at < reports.length; at += direction) {
+        const other = stepsOf(reports[at]);
+        if (other.length > 0)
+            return direction > 0 ? other[0] : other[other.length - 1];
+    }
+    return null;
 }

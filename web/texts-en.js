@@ -146,4 +146,38 @@ export default {
     stepZeroPivot: k => `The pivot of column ${k} is 0: every multiplier of this pass divides by 0, and the ` +
                         'infinities and NaNs that follow in the report come from this step. The matrix is singular.',
     stepFromZeroPivot: k => `The infinities and NaNs here come from the pivot 0 of column ${k}: the matrix is singular.`,
+    previousStep: 'Previous step',
+    nextStep: 'Next step',
+    copyStep: 'Copy step',
+    latexStep: 'LaTeX',
+    wholeDoubles: 'Whole doubles',
+    stepsHint: 'Previous step and Next step (the keys [ and ], also at an empty prompt) move the console ' +
+               'from printout to printout. Copy step copies the step and its printout as text; LaTeX copies ' +
+               'the printout as an augmented matrix with the operation beside it; with The whole run, both ' +
+               'take every step of the run. Whole doubles shows each figure as the full double the engine used.',
+    saveSteps: 'Save with steps',
+    toldOriginal: number => `Report ${number}: the scale factors.`,
+    toldExchange: (k, exchange, pivot) => `Column ${k}: ${exchange}, the pivot in row ${pivot}.`,
+    toldForward: (k, pivot) => `Column ${k}: elimination below the pivot in row ${pivot}.`,
+    toldBackward: (k, pivot) => `Column ${k}: elimination above the pivot in row ${pivot}.`,
+    toldNoElimination: number => `Report ${number}: nothing to eliminate.`,
+    toldResult: number => `Report ${number}: each row divided by its pivot.`,
+    toldVerification: number => `Report ${number}: the check of the product.`,
+    columnEntry: (number, n, k, exchange) => `Report ${number} (${size(n)}): column ${k}, ` +
+        `${exchange === null ? 'no exchange' : exchange}`,
+    toSteps: 'The steps of the printout in view \u2193',
+    fractions: 'Fractions',
+    fractionsSaid: 'Fractions: the same elimination in exact arithmetic of the data file\u2019s numbers as written ' +
+                   '(0.1 is 1/10), along the program\u2019s own exchanges. This is the one computation here outside ' +
+                   'the engine\u2019s run; the reasons stay the engine\u2019s, in its doubles.',
+    fractionsTooLarge: most => `Fractions are made for sizes up to ${most}.`,
+    fractionsNotPlain: 'Fractions are made for a data file of plain numbers of up to 15 digits and exponents up ' +
+                       'to 20, with nothing else in it.',
+    fractionsZeroPivot: k => `In exact arithmetic the pivot of column ${k} is exactly 0: the matrix is singular, ` +
+                             'whatever the doubles give.',
+    fractionsOtherChoice: (k, exact, chosen) => `In exact arithmetic column ${k} would choose row ${exact}, not ` +
+                                                `row ${chosen}: the doubles' rounding decided this search.`,
+    wholeRun: 'The whole run',
+    copiedSteps: (steps, latex) => `Copied ${steps === 1 ? 'the step' : `${count(steps)} steps`}, with ` +
+        `${steps === 1 ? 'its printout' : 'their printouts'}, as ${latex ? 'LaTeX' : 'text'}.`,
 };

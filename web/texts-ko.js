@@ -135,4 +135,36 @@ export default {
     stepZeroPivot: k => `${k}열의 피벗이 0입니다: 이 소거의 모든 배수가 0으로 나누므로, 보고서에서 뒤따르는 ` +
                         '무한대와 NaN은 이 단계에서 나옵니다. 행렬이 특이합니다.',
     stepFromZeroPivot: k => `여기의 무한대와 NaN은 ${k}열의 피벗 0에서 나옵니다: 행렬이 특이합니다.`,
+    previousStep: '이전 단계',
+    nextStep: '다음 단계',
+    copyStep: '단계 복사',
+    latexStep: 'LaTeX',
+    wholeDoubles: 'double 전체 자릿수',
+    stepsHint: '이전 단계와 다음 단계([ 와 ] 키, 빈 프롬프트에서도)는 콘솔을 출력에서 출력으로 옮깁니다. 단계 ' +
+               '복사는 단계와 그 출력을 글로 복사하고, LaTeX는 출력을 첨가행렬로, 연산을 그 옆에 복사합니다. 실행 ' +
+               '전체를 고르면 둘 다 실행의 모든 단계를 복사합니다. ' +
+               'double 전체 자릿수는 각 수를 엔진이 쓴 double 그대로 보여 줍니다.',
+    saveSteps: '단계와 함께 저장',
+    toldOriginal: number => `보고서 ${number}: 배율.`,
+    toldExchange: (k, exchange, pivot) => `${k}열: ${exchange}, 피벗은 ${pivot}행.`,
+    toldForward: (k, pivot) => `${k}열: ${pivot}행의 피벗 아래를 소거.`,
+    toldBackward: (k, pivot) => `${k}열: ${pivot}행의 피벗 위를 소거.`,
+    toldNoElimination: number => `보고서 ${number}: 소거할 것이 없음.`,
+    toldResult: number => `보고서 ${number}: 각 행을 피벗으로 나눔.`,
+    toldVerification: number => `보고서 ${number}: 곱의 검산.`,
+    columnEntry: (number, n, k, exchange) => `보고서 ${number} (${size(n)}): ${k}열, ` +
+        `${exchange === null ? '행 교환 없음' : exchange}`,
+    toSteps: '보이는 출력의 단계 \u2193',
+    fractions: '분수',
+    fractionsSaid: '분수: 데이터 파일에 쓰인 그대로의 수(0.1은 1/10)로 같은 소거를 정확한 산술로, 프로그램의 행 ' +
+                   '교환을 따라 합니다. 여기서 엔진의 실행 밖에서 하는 유일한 계산이며, 이유는 엔진의 double로 ' +
+                   '정한 그대로입니다.',
+    fractionsTooLarge: most => `분수는 크기 ${most}까지만 만듭니다.`,
+    fractionsNotPlain: '분수는 15자리까지의 수와 20까지의 지수만 있고 다른 것은 없는 데이터 파일에만 만듭니다.',
+    fractionsZeroPivot: k => `정확한 산술에서는 ${k}열의 피벗이 정확히 0입니다: double이 무엇을 주든 행렬은 특이합니다.`,
+    fractionsOtherChoice: (k, exact, chosen) => `정확한 산술이라면 ${k}열에서 ${chosen}행이 아니라 ${exact}행을 ` +
+                                                '고릅니다: 이 피벗 찾기는 double의 반올림이 정했습니다.',
+    wholeRun: '실행 전체',
+    copiedSteps: (steps, latex) => `${steps === 1 ? '단계' : `단계 ${count(steps)}개`}를 출력과 함께 ` +
+        `${latex ? 'LaTeX' : '글'}로 복사했습니다.`,
 };

@@ -18,7 +18,7 @@
 // soon as it is there, every line in the margin is laid out whole, up to a
 // width far beyond any screen.
 //
-//   setStreaming(on), followOutput(), revealPrompt()
+//   setStreaming(on), followOutput(), followingOutput(), revealPrompt()
 //   goToLine(line, focus), topPlace(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
 //   onDraw(listener), onMarks(marks), redraw(), pageText(pageLine)
 import { onLanguage, t } from './language.js';
@@ -124,6 +124,9 @@ export function followOutput() {
         scheduleDraw();
     }
 }
+
+/** Whether the view follows the program while it writes. */
+export const followingOutput = () => view.follow && view.running;
 
 /** @param {() => void} listener  called after every draw */
 export function onDraw(listener) {

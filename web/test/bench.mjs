@@ -11,7 +11,8 @@
 // time of the browser's page processes over that report, the main thread's
 // long tasks (the Long Tasks API, where the browser has it) during it, the
 // memory of the page's processes after it against the output the page
-// keeps, and a click on Stop while a second report is
+// keeps, the slowest of ten moves to the previous step (the click to the
+// frame that shows it), and a click on Stop while a second report is
 // surely running (how long the click waited for the main thread, and until
 // the program had stopped). Prints the median and the range of each, and
 // the ratios of the medians; a figure that the browser cannot give is "not
@@ -150,6 +151,26 @@ async function round(browser, server) {
     const kept = await page.evaluate(() => window.gaussJordan.bytes());
     const memory = pageMemory();
 
+    // A step shown: ten moves back by Previous step through the report's
+    // printouts, each from the click to the end of the frame that shows
+    // the new step; the slowest of them.
+    const step = await page.evaluate(async () => {
+        const button = document.getElementById('previous-step');
+        const steps = document.getElementById('steps');
+        let slowest = 0;
+        for (let k = 0; k < 10; ++k) {
+            const before = steps.textContent;
+            const started = performance.now();
+            button.click();
+            await new Promise(resolve => {
+                const look = () => (steps.textContent !== before ? setTimeout(resolve, 0) : requestAnimationFrame(look));
+                requestAnimationFrame(look);
+            });
+            slowest = Math.max(slowest, performance.now() - started);
+        }
+        return slowest;
+    });
+
     // Stop during the next report, 250 ms into it, while it surely runs
     // (a report of size 150 takes half a second or more).
     await page.evaluate(() => {
@@ -170,7 +191,7 @@ async function round(browser, server) {
     if (stoppedWhile !== 'running')
         throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
-             tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null, stopDelay, stopped };
+             tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null, stopDelay, stopped, step };
 }
 
 const server = await serve(site);
@@ -202,6 +223,8 @@ console.log(`the page's processes' processor time over the report (the worker's 
 console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}` +
             (measured('longest') ? `, the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms` : ''));
 console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it`);
+console.log(`a step shown after Previous step, the slowest of ten moves: ${figure('step')} (target 100 ms: ` +
+            `${median(seen.map(round => round.step)) <= 100 ? 'met' : 'missed'})`);
 const memory = measured('memory') ? median(seen.map(round => round.memory)) : null;
 console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}` +
             (memory === null ? '' : `, ${(memory / (kept + 200 * mib)).toFixed(2)} times the kept output plus 200 MiB`));

@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, nativeText, openPage, pasteData,
-    pause, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+    PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, hearCopies, lastCopy, nativeText, openPage,
+    pasteData, pause, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 import { launch } from './browsers.mjs';
 
@@ -32,19 +32,6 @@ async function reported(n, options = {}) {
     await answer(page, String(n), 'waiting', 2);
     const text = withEchoes(untilLastPrompt(nativeText(matrix, `${n}\n-1\n`)), [String(n)]);
     return { page, text, lines: text.split('\n') };
-}
-
-// What the page puts on the clipboard: the copy event's text, heard after
-// the page's own handler.
-async function hearCopies(page) {
-    await page.evaluate(() => {
-        window.copied = [];
-        window.addEventListener('copy', event => window.copied.push(event.clipboardData.getData('text/plain')));
-    });
-}
-async function lastCopy(page) {
-    await page.waitFor(() => window.copied.length > 0, 10000);
-    return page.evaluate(() => window.copied.at(-1));
 }
 
 // The point of the screen at a column of the line `below` lines under the
@@ -258,7 +245,8 @@ describe(`the console in ${engine}`, () => {
         await page.press('Enter');
         await waitFor(page, 'waiting', 5);
         const name = (number, n) => `Report ${number} (${n} \u00d7 ${n})`;
-        const labels = await goToLabels(page);
+        // (The entry of each pivot column is steps.test.mjs's to test.)
+        const labels = (await goToLabels(page)).filter(label => !label.includes(': column '));
         assert.deepEqual(labels, [[1, 3], [2, 2], [3, 60], [4, 1]].flatMap(([number, n]) =>
             [name(number, n), ...TITLES.map(title => `${name(number, n)}: ${title}`)]));
         for (let twice = 0; twice < 2; ++twice) {

@@ -167,6 +167,19 @@ export async function saved(page, button) {
     assert.fail(`nothing was saved into ${browser.downloads}: ${fs.readdirSync(browser.downloads)}`);
 }
 
+// What the page puts on the clipboard: the copy event's text, heard after
+// the page's own handler.
+export async function hearCopies(page) {
+    await page.evaluate(() => {
+        window.copied = [];
+        window.addEventListener('copy', event => window.copied.push(event.clipboardData.getData('text/plain')));
+    });
+}
+export async function lastCopy(page) {
+    await page.waitFor(() => window.copied.length > 0, 10000);
+    return page.evaluate(() => window.copied.at(-1));
+}
+
 // The item of the Go to menu whose label is the text, chosen by a click.
 export async function goTo(page, label) {
     if (await page.evaluate(() => document.getElementById('jump-menu').hidden))

@@ -214,9 +214,11 @@ describe(`the page in ${engine}`, () => {
         await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
         await assertTop(expected.split('\n')[0]);
         // The report, by its number and the size the program took, and each
-        // of its sections, in Go to.
+        // of its sections, in Go to (and each pivot column, which
+        // steps.test.mjs tests).
         const name = `Report 1 (${n} \u00d7 ${n})`;
-        assert.deepEqual(await goToLabels(page), [name, ...TITLES.map(title => `${name}: ${title}`)]);
+        assert.deepEqual((await goToLabels(page)).filter(label => !label.includes(': column ')),
+                         [name, ...TITLES.map(title => `${name}: ${title}`)]);
         await goTo(page, `${name}: ${texts.backward}`);
         await assertTop(texts.backward);
         assert.equal(await textOf(page, '#where'), `${name}: ${texts.backward}`);

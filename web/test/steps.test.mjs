@@ -8,9 +8,15 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { answer, editData, engine, findStatus, goTo, openPage, pageErrors, pause, textOf, useBrowser } from './harness.mjs';
+import {
+    answer, editData, engine, findStatus, goTo, goToLabels, hearCopies, lastCopy, openPage, pageErrors, pause, saved,
+    textOf, useBrowser,
+} from './harness.mjs';
 
 useBrowser();
+
+// The pane's first lines: the report and the step's first sentence.
+const headOf = text => text.slice(0, 80);
 
 // The pane's text once it shows the step of the place gone to.
 async function stepsAt(page, label) {
@@ -75,7 +81,7 @@ describe(`the steps in ${engine}`, () => {
                      'Row 3 measures the most (0.33333), strictly more than row 2 (0.25000), so it takes the pivot: ' +
                      'R\u2082 \u2194 R\u2083.' +
                      'The scale factors moved with their rows in the exchanges before: they are not taken again from ' +
-                     'the rows as they stand now.' + SOURCE);
+                     'the rows as they stand now.' + 'R\u2082 \u2194 R\u2083' + SOURCE);
         assert.match(await stepsAt(page, 'Report 1 (3 \u00d7 3): 3. Backward'),
                      /Elimination above the pivot a\u2083,\u2083 = -0\.66667 in column 3, which the forward phase left; the backward phase makes no pivot search:R\u2082 \u2190 R\u2082 \u2212 \(-7\.50000\)\u00b7R\u2083R\u2081 \u2190 R\u2081 \u2212 \(-1\.50000\)\u00b7R\u2083/);
         assert.match(await stepsAt(page, 'Report 1 (3 \u00d7 3): 4. Result'),
@@ -86,6 +92,25 @@ describe(`the steps in ${engine}`, () => {
         await page.click('#language');
         assert.match(await settled(page), /\|P \u2212 I\|의 가장 큰 원소는 4\.44e-16로, 한계 1e-8 안에 있습니다\./);
         assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('keeps row 2 by the scale factors that moved with their rows, where the rows as they stand would choose row 3', async () => {
+        // (1, 0, 0), (2, 1, 2), (4, 1, 0): scale factors 1, 2 and 4. After
+        // column 1 the rows below are (0, 1, 2) and (0, 1, 0): by their
+        // own largest entries they would measure 1/2 and 1, but the scale
+        // factors 2 and 4 give 1/2 and 1/4, and row 2 keeps the pivot.
+        const page = await openPage();
+        await editData(page, '1 0 0\n2 1 2\n4 1 0\n');
+        await pause(400);
+        await answer(page, '3', 'waiting', 2);
+        assert.deepEqual((await goToLabels(page)).filter(label => label.includes('column')),
+                         ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, no exchange']);
+        await goTo(page, 'Report 1 (3 \u00d7 3): column 2, no exchange');
+        const column = await settled(page);
+        assert.ok(column.includes('R\u2082 (pivot)1.000002.000000.50000R\u20831.000004.000000.25000'), column);
+        assert.ok(column.includes('No row below measures strictly more than row 2: row 2 keeps the pivot'), column);
+        assert.ok(column.includes('they are not taken again from the rows as they stand now'), column);
         await page.close();
     });
 
@@ -110,6 +135,125 @@ describe(`the steps in ${engine}`, () => {
         assert.ok((await stepsAt(page, 'Report 3 (0 \u00d7 0): 3. Backward')).includes(
             'A matrix of size 0 has nothing to eliminate'));
         assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('moves from step to step by buttons and keys, lists each pivot column, and copies a step as LaTeX', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        assert.deepEqual((await goToLabels(page)).filter(label => label.includes('column')),
+                         ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, R2 \u2194 R3']);
+        await goTo(page, 'Report 1 (3 \u00d7 3): 1. Original');
+        assert.match(await settled(page), /Scale factors s/);
+        // Next step, by the button, then by ] (the focus on the button).
+        await page.click('#next-step');
+        assert.match(await settled(page), /^Report 1 \(3 \u00d7 3\)Pivot search in column 1/);
+        assert.equal(await textOf(page, '#step-told'), 'Column 1: elimination below the pivot in row 1.');
+        await page.press(']');
+        assert.match(await settled(page), /Row 3 measures the most \(0\.33333\)/);
+        assert.equal(await textOf(page, '#step-told'), 'Column 2: R\u2082 \u2194 R\u2083, the pivot in row 3.');
+        // Its marks: the pivot entry and the two rows exchanged.
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#marks > div')].map(mark => mark.className)),
+                         ['step-row', 'step-row', 'step-pivot']);
+        await hearCopies(page);
+        await page.click('#latex-step');
+        assert.equal(await lastCopy(page),
+                     '\\left[\\begin{array}{ccc|ccc}\n' +
+                     '  2.00000 & 1.00000 & 1.00000 & 1.00000 & 0.00000 & 0.00000 \\\\\n' +
+                     '  0.00000 & 3.00000 & 5.00000 & -4.00000 & 0.00000 & 1.00000 \\\\\n' +
+                     '  0.00000 & 1.00000 & 1.00000 & -2.00000 & 1.00000 & 0.00000\n' +
+                     '\\end{array}\\right]\\quad\n' +
+                     '\\begin{array}{l}\n' +
+                     '  R_{2} \\leftrightarrow R_{3}\n' +
+                     '\\end{array}\n');
+        // The whole run: every step of it, each with its printout.
+        await page.click('#whole-run');
+        await page.click('#copy-step');
+        await page.waitFor(() => window.copied.length > 1, 10000);
+        const run = await lastCopy(page);
+        assert.equal(run.split('Report 1 (3 \u00d7 3)\n').length - 1, 8);
+        assert.ok(run.includes('  R\u2082 \u2194 R\u2083\n\n\ud589\ub82c\n   2.00000   1.00000   1.00000     |'), run);
+        await page.click('#whole-run');
+        // [ goes back. At the empty prompt ] moves on from the printout in
+        // view; typed into a prompt that holds text, it is the prompt's.
+        await page.press('[');
+        assert.match(await settled(page), /^Report 1 \(3 \u00d7 3\)Pivot search in column 1/);
+        await page.focus('#answer');
+        await page.press(']');
+        const told = await textOf(page, '#step-told');
+        assert.notEqual(told, 'Column 1: elimination below the pivot in row 1.');
+        assert.equal(await page.evaluate(() => document.getElementById('answer').value), '');
+        await page.type('1');
+        await page.press(']');
+        assert.equal(await page.evaluate(() => document.getElementById('answer').value), '1]');
+        assert.equal(await textOf(page, '#step-told'), told);
+        await page.goto(page.origin);
+        await page.waitFor(() => document.body.dataset.state === 'waiting', 30000);
+        await answer(page, '3', 'waiting', 2);
+        await goTo(page, 'Report 1 (3 \u00d7 3): column 1, no exchange');
+        // The whole doubles: the measure 8/9 as the engine had it.
+        await page.click('#whole-doubles');
+        assert.ok((await settled(page)).includes('0.8888888888888888'));
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('shows a small matrix\'s steps in exact fractions of the numbers as written, along the program\'s exchanges', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        await page.click('#fractions');
+        const backward = await stepsAt(page, 'Report 1 (3 \u00d7 3): 3. Backward');
+        assert.ok(backward.includes('Fractions: the same elimination in exact arithmetic'), backward);
+        assert.ok(backward.includes('the pivot a\u2083,\u2083 = -2/3 in column 3'), backward);
+        assert.ok(backward.includes('R\u2082 \u2190 R\u2082 \u2212 (-15/2)\u00b7R\u2083R\u2081 \u2190 R\u2081 \u2212 (-3/2)\u00b7R\u2083'), backward);
+        const exchange = await findText(page, 'row_exchange');
+        assert.ok(exchange.includes('R\u2082141/4R\u2083 (pivot)391/3'), exchange);
+        // 0.1 is 1/10: the scale factors of a decimal file as written.
+        await editData(page, '0.1 0.2\n0.3 0.5\n');
+        await pause(400);
+        await answer(page, '2', 'waiting', 3);
+        assert.ok((await stepsAt(page, 'Report 2 (2 \u00d7 2): 1. Original')).includes('s\u2081 = 1/5, s\u2082 = 1/2'));
+        // Past the bound the control is off, and says why.
+        await editData(page, Array.from({ length: 81 }, (_, k) => String(k % 7 + (k % 10 === 0 ? 9 : 0))).join(' '));
+        await pause(400);
+        await answer(page, '9', 'waiting', 4);
+        await goTo(page, 'Report 3 (9 \u00d7 9): 1. Original');
+        await settled(page);
+        assert.equal(await page.evaluate(() => document.getElementById('fractions').disabled), true);
+        assert.equal(await textOf(page, '#fractions-note'), 'Fractions are made for sizes up to 8.');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('saves the run with its steps before each printout', async () => {
+        const page = await openPage();
+        await editData(page, '1 2\n3 4\n');
+        await pause(400);
+        await answer(page, '2', 'waiting', 2);
+        const file = await saved(page, '#save-steps');
+        const text = file.bytes.toString('utf8');
+        assert.match(file.name, /-steps\.txt$/);
+        assert.ok(text.includes('\u00bb Report 1 (2 \u00d7 2)\n\u00bb Pivot search in column 1'), text.slice(0, 2000));
+        assert.ok(text.includes('\u00bb   R\u2081 \u2194 R\u2082\nrow_exchange\ud6c4, \n'), text.slice(0, 3000));
+        assert.ok(text.includes('\u00bb The largest |P \u2212 I| entry'), text.slice(-2000));
+        await page.close();
+    });
+
+    it('is a tap away on a phone, below the console and never over its prompt', async () => {
+        const page = await openPage({ width: 390, height: 844 });
+        await answer(page, '2', 'waiting', 2);
+        const boxes = () => page.evaluate(() => ['console', 'steps-heading', 'answer'].map(id => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return { top: box.top, bottom: box.bottom };
+        }));
+        const [console_, , answer_] = await boxes();
+        assert.ok(answer_.bottom <= 844, 'the prompt on screen');
+        await page.click('.to-steps');
+        await pause(300);
+        const [consoleAfter, heading] = await boxes();
+        assert.ok(heading.top > -2 && heading.top < 844, `the steps' heading at ${heading.top}`);
+        assert.ok(heading.top >= consoleAfter.bottom, 'the steps below the console');
+        assert.ok(console_.bottom > 0);
         await page.close();
     });
 

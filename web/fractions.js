@@ -1,0 +1,171 @@
+// fractions.js - the one computation of the steps outside the engine's run:
+// the same elimination in exact fractions of the data file's numbers as
+// written (0.1 is 1/10, not the double nearest it), along the program's own
+// exchanges, for the steps pane's Fractions. It says where exact arithmetic
+// would have chosen another pivot row, or found an exact zero pivot where
+// the doubles did not.
+//
+//   exactRun(file, n, pivots) -> an ExactRun, or { refused: key } where it is not made
+//   fraction(value)           -> "5/12", "-3", "0"
+
+/** A fraction num/den in lowest terms, den > 0. @typedef {{ num: bigint, den: bigint }} Fraction */
+/**
+ * The exact run of a report: the scale factors, for each forward column
+ * the candidates' entries, scale factors and measures and the row exact
+ * arithmetic would choose, the multipliers of both phases, the divisors.
+ * It ends at an exact zero pivot, whose column it names.
+ * @typedef {{ scales: Fraction[],
+ *             columns: Array<{ entries: Fraction[], measures: Fraction[], scales: Fraction[], choice: number,
+ *                              multipliers: Fraction[] }>,
+ *             backward: Map<number, Fraction[]>, divisors: Fraction[], zeroPivot: number | null }} ExactRun
+ */
+
+export const MOST_SIZE = 8;                // sizes the fractions are made for
+const MOST_DIGITS = 15;                    // significant digits of a number
+const MOST_EXPONENT = 20;                  // and the size of its exponent
+
+const ZERO = { num: 0n, den: 1n };
+const ONE = { num: 1n, den: 1n };
+
+/** @param {bigint} a @param {bigint} b */
+function gcd(a, b) {
+    let x = a < 0n ? -a : a, y = b < 0n ? -b : b;
+    while (y !== 0n)
+        [x, y] = [y, x % y];
+    return x;
+}
+
+/** @param {bigint} num @param {bigint} den @returns {Fraction} */
+function make(num, den) {
+    if (den < 0n)
+        [num, den] = [-num, -den];
+    const common = gcd(num, den) || 1n;
+    return { num: num / common, den: den / common };
+}
+
+/** @param {Fraction} a @param {Fraction} b */
+const sub = (a, b) => make(a.num * b.den - b.num * a.den, a.den * b.den);
+/** @param {Fraction} a @param {Fraction} b */
+const mul = (a, b) => make(a.num * b.num, a.den * b.den);
+/** @param {Fraction} a @param {Fraction} b @returns {Fraction | null} null for a division by zero */
+const div = (a, b) => (b.num === 0n ? null : make(a.num * b.den, a.den * b.num));
+/** @param {Fraction} a */
+const abs = a => ({ num: a.num < 0n ? -a.num : a.num, den: a.den });
+/** @param {Fraction} a @param {Fraction} b  a < b */
+const less = (a, b) => a.num * b.den < b.num * a.den;
+
+/**
+ * A fraction as the student writes it, which a screen reader reads too.
+ * @param {Fraction} value
+ */
+export function fraction(value) {
+    return value.den === 1n ? String(value.num) : `${value.num}/${value.den}`;
+}
+
+/**
+ * The data file's first n*n numbers as written, or null where the file
+ * holds anything but plain numbers and blanks, or a number beyond the
+ * bounds; entries beyond the file's numbers are 0, as the program has them.
+ * @param {Uint8Array} file
+ * @param {number} n
+ * @returns {Fraction[][] | null}
+ */
+function loaded(file, n) {
+    const text = new TextDecoder().decode(file);
+    const words = text.split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
+    const pattern = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/;
+    const values = [];
+    for (const word of words.slice(0, n * n)) {
+        const found = pattern.exec(word);
+        if (found === null || found[2] === '' && (found[3] ?? '') === '')
+            return null;
+        const [, sign, whole, part = '', power = '0'] = found;
+        const digits = (whole + part).replace(/^0+/, '');
+        if (digits.length > MOST_DIGITS || Math.abs(Number(power)) > MOST_EXPONENT)
+            return null;
+        const exponent = Number(power) - part.length;
+        let num = BigInt(whole + part || '0');
+        let den = 1n;
+        if (exponent >= 0)
+            num *= 10n ** BigInt(exponent);
+        else
+            den = 10n ** BigInt(-exponent);
+        values.push(make(sign === '-' ? -num : num, den));
+    }
+    while (values.length < n * n)
+        values.push(ZERO);
+    return Array.from({ length: n }, (_, r) => values.slice(r * n, r * n + n));
+}
+
+/**
+ * The exact run along the program's exchanges (pivots[k]: the row the
+ * program chose for column k).
+ * @param {Uint8Array | null} file
+ * @param {number} n
+ * @param {number[]} pivots
+ * @returns {ExactRun | { refused: string }}
+ */
+export function exactRun(file, n, pivots) {
+    if (n > MOST_SIZE)
+        return { refused: 'fractionsTooLarge' };
+    const A = file === null ? null : loaded(file, n);
+    if (A === null)
+        return { refused: 'fractionsNotPlain' };
+    const B = Array.from({ length: n }, (_, r) => Array.from({ length: n }, (_, c) => (r === c ? ONE : ZERO)));
+    const s = A.map(row => row.reduce((largest, entry) => (less(abs(largest), abs(entry)) ? abs(entry) : largest), abs(row[0])));
+    const scales = [...s];
+    /** @type {ExactRun['columns']} */
+    const columns = [];
+    for (let p = 0; p < n - 1; ++p) {
+        const entries = [], measures = [];
+        let choice = p;
+        /** @type {Fraction | null} */
+        let best = null;
+        for (let r = p; r < n; ++r) {
+            entries.push(A[r][p]);
+            const measure = div(abs(A[r][p]), s[r]);
+            measures.push(measure ?? ZERO);
+            // The same rule as the program's: strictly more wins, and a row
+            // of zeros (0/0) never does; its own stands.
+            if (r === p)
+                best = measure;
+            else if (measure !== null && best !== null && less(best, measure)) {
+                best = measure;
+                choice = r;
+            }
+        }
+        const before = s.slice(p);
+        const pivot = pivots[p] ?? p;
+        [A[p], A[pivot]] = [A[pivot], A[p]];
+        [B[p], B[pivot]] = [B[pivot], B[p]];
+        [s[p], s[pivot]] = [s[pivot], s[p]];
+        const multipliers = [];
+        for (let r = p + 1; r < n; ++r) {
+            const ratio = div(A[r][p], A[p][p]);
+            if (ratio === null) {
+                columns.push({ entries, measures, scales: before, choice, multipliers });
+                return { scales, columns, backward: new Map(), divisors: [], zeroPivot: p + 1 };
+            }
+            multipliers.push(ratio);
+            A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
+            B[r] = B[r].map((entry, k) => sub(entry, mul(ratio, B[p][k])));
+        }
+        columns.push({ entries, measures, scales: before, choice, multipliers });
+    }
+    /** @type {Map<number, Fraction[]>} */
+    const backward = new Map();
+    for (let p = n - 1; p >= 1; --p) {
+        const multipliers = [];
+        for (let r = p - 1; r >= 0; --r) {
+            const ratio = div(A[r][p], A[p][p]);
+            if (ratio === null)
+                return { scales, columns, backward, divisors: [], zeroPivot: p + 1 };
+            multipliers.push(ratio);
+            A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
+            B[r] = B[r].map((entry, k) => sub(entry, mul(ratio, B[p][k])));
+        }
+        backward.set(p, multipliers);
+    }
+    const divisors = A.map((row, r) => row[r]);
+    return { scales, columns, backward, divisors, zeroPivot: null };
+}
