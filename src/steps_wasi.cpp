@@ -1,33 +1,62 @@
-// steps_wasi.cpp - the step log of the WebAssembly program: each call goes
-// to the host as an import of the module "gauss_jordan_steps", which the
-// page's worker keeps for the steps it shows, and node's runner keeps the
-// same way (web/steplog.js), so that both pay the same for it.
+// steps_wasi.cpp - the step log of the WebAssembly program: the records are
+// written into a block of the program's own memory, six doubles a record
+// (web/steplog.js reads them), and handed to the host a block at a time
+// through the one import "gauss_jordan_steps.flush": at the end of each
+// report, and whenever the block is full. A call per step across to the
+// host would cost the page's worker more than the recording itself.
+#include <cstddef>
+
 #include "steps.h"
 
 extern "C" {
-__attribute__((import_module("gauss_jordan_steps"), import_name("report")))
-void host_report(int n);
-__attribute__((import_module("gauss_jordan_steps"), import_name("scale")))
-void host_scale(int r, double scale);
-__attribute__((import_module("gauss_jordan_steps"), import_name("candidate")))
-void host_candidate(int p, int r, double entry, double scale, double measure);
-__attribute__((import_module("gauss_jordan_steps"), import_name("pivot")))
-void host_pivot(int p, int row);
-__attribute__((import_module("gauss_jordan_steps"), import_name("multiplier")))
-void host_multiplier(int p, int r, double multiplier);
-__attribute__((import_module("gauss_jordan_steps"), import_name("divisor")))
-void host_divisor(int r, double divisor);
-__attribute__((import_module("gauss_jordan_steps"), import_name("check")))
-void host_check(double largest);
+__attribute__((import_module("gauss_jordan_steps"), import_name("flush")))
+void host_flush(const double *records, std::size_t count);
 }
 
-void step_report(int n) { host_report(n); }
-void step_scale(int r, double scale) { host_scale(r, scale); }
+namespace {
+
+constexpr std::size_t record_size = 6;        // kind, column, row, value, scale factor, measure
+constexpr std::size_t records_a_block = 4096;
+
+// The records not yet handed over. The one mutable state of the step log:
+// nothing in the program reads it.
+double block[records_a_block * record_size];
+std::size_t filled = 0;
+
+void flush()
+{
+    if (filled > 0)
+        host_flush(block, filled);
+    filled = 0;
+}
+
+void add(double kind, double p, double r, double value, double scale, double measure)
+{
+    if (filled == records_a_block)
+        flush();
+    double *at = block + filled * record_size;
+    at[0] = kind;
+    at[1] = p;
+    at[2] = r;
+    at[3] = value;
+    at[4] = scale;
+    at[5] = measure;
+    ++filled;
+}
+
+} // namespace
+
+void step_report(int n) { add(0, n, 0, 0, 0, 0); }
+void step_scale(int r, double scale) { add(1, 0, r, scale, 0, 0); }
 void step_candidate(int p, int r, double entry, double scale, double measure)
 {
-    host_candidate(p, r, entry, scale, measure);
+    add(2, p, r, entry, scale, measure);
 }
-void step_pivot(int p, int row) { host_pivot(p, row); }
-void step_multiplier(int p, int r, double multiplier) { host_multiplier(p, r, multiplier); }
-void step_divisor(int r, double divisor) { host_divisor(r, divisor); }
-void step_check(double largest) { host_check(largest); }
+void step_pivot(int p, int row) { add(3, p, row, 0, 0, 0); }
+void step_multiplier(int p, int r, double multiplier) { add(4, p, r, multiplier, 0, 0); }
+void step_divisor(int r, double divisor) { add(5, 0, r, divisor, 0, 0); }
+void step_check(double largest)
+{
+    add(6, 0, 0, largest, 0, 0);
+    flush();
+}

@@ -1,11 +1,13 @@
 // steplog.js - the program's step log (src/steps.h) as its host keeps it:
-// the imports of the module "gauss_jordan_steps" that the WebAssembly
-// program calls as its engine works, each call a record of six doubles in a
-// growing block. The page's worker sends the records with the output;
-// node's runner (tests/e2e/run_wasi.mjs) keeps them the same way, so that a
-// run under node pays what the page's run pays.
+// the records of six doubles that the WebAssembly program writes into its
+// memory as its engine works, handed over a block at a time through the
+// import "gauss_jordan_steps.flush" and kept in a growing block here. The
+// page's worker sends the records with the output; node's runner
+// (tests/e2e/run_wasi.mjs) keeps them the same way, so that a run under
+// node pays what the page's run pays.
 //
 //   const log = new StepLog();   instance imports: { gauss_jordan_steps: stepImports(log) }
+//   log.memory = instance.exports.memory
 //   log.take()                   the records so far, and the log empty again
 
 /** The kinds of record, as the first double of each. */
@@ -17,31 +19,23 @@ export class StepLog {
     constructor() {
         this.records = new Float64Array(WIDTH * 4096);
         this.count = 0;                    // records kept
+        /** @type {WebAssembly.Memory | null} */
+        this.memory = null;                // the program's, where it writes its records
     }
 
-    /**
-     * @param {number} kind
-     * @param {number} p
-     * @param {number} r
-     * @param {number} value
-     * @param {number} scale
-     * @param {number} measure
-     */
-    add(kind, p, r, value, scale, measure) {
-        let at = this.count * WIDTH;
-        if (at + WIDTH > this.records.length) {
-            const grown = new Float64Array(this.records.length * 2);
-            grown.set(this.records);
+    /** @param {Float64Array} records  whole records, copied in */
+    addAll(records) {
+        const at = this.count * WIDTH;
+        if (at + records.length > this.records.length) {
+            let length = this.records.length * 2;
+            while (length < at + records.length)
+                length *= 2;
+            const grown = new Float64Array(length);
+            grown.set(this.records.subarray(0, at));
             this.records = grown;
         }
-        const records = this.records;
-        records[at++] = kind;
-        records[at++] = p;
-        records[at++] = r;
-        records[at++] = value;
-        records[at++] = scale;
-        records[at] = measure;
-        ++this.count;
+        this.records.set(records, at);
+        this.count += records.length / WIDTH;
     }
 
     /** The records so far, in a block of their own; the log is empty again. */
@@ -53,20 +47,16 @@ export class StepLog {
 }
 
 /**
- * The program's imports of its step log, each kept in the log.
+ * The program's import of its step log: a block of records in its memory
+ * (src/steps_wasi.cpp), each kept in the log. The memory is the
+ * instance's, given once it is made (log.memory).
  * @param {StepLog} log
  */
 export function stepImports(log) {
     return {
-        report: (/** @type {number} */ n) => log.add(STEP.report, n, 0, 0, 0, 0),
-        scale: (/** @type {number} */ r, /** @type {number} */ scale) => log.add(STEP.scale, 0, r, scale, 0, 0),
-        candidate: (/** @type {number} */ p, /** @type {number} */ r, /** @type {number} */ entry,
-                    /** @type {number} */ scale, /** @type {number} */ measure) =>
-            log.add(STEP.candidate, p, r, entry, scale, measure),
-        pivot: (/** @type {number} */ p, /** @type {number} */ row) => log.add(STEP.pivot, p, row, 0, 0, 0),
-        multiplier: (/** @type {number} */ p, /** @type {number} */ r, /** @type {number} */ multiplier) =>
-            log.add(STEP.multiplier, p, r, multiplier, 0, 0),
-        divisor: (/** @type {number} */ r, /** @type {number} */ divisor) => log.add(STEP.divisor, 0, r, divisor, 0, 0),
-        check: (/** @type {number} */ largest) => log.add(STEP.check, 0, 0, largest, 0, 0),
+        flush: (/** @type {number} */ pointer, /** @type {number} */ count) => {
+            const records = new Float64Array(/** @type {WebAssembly.Memory} */ (log.memory).buffer, pointer, count * WIDTH);
+            log.addAll(records);
+        },
     };
 }

@@ -44,6 +44,7 @@ const pane = {
     shown: '',                    // the step shown, as a key of its place, language and digits
     /** @type {Step | null} */
     step: null,                   // the step shown
+    pending: false,               // the pane is to be made after this frame
 };
 
 const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
@@ -353,13 +354,29 @@ function sentence(step) {
 }
 
 // The printout in view: the one that holds the line the view is about.
-// While the view follows a report as it is written, the pane waits for the
-// report to stop, as the printouts go by faster than they can be read.
+// The pane is made after the view's frame, never in it (the frame that
+// shows the prompt after a long report would wait for it); while the view
+// follows a report as it is written, it waits for the report to stop, as
+// the printouts go by faster than they can be read. A new step draws the
+// view again, for its marks.
+function schedule() {
+    if (pane.pending || view.followingOutput())
+        return;
+    pane.pending = true;
+    setTimeout(() => {
+        pane.pending = false;
+        draw();
+    }, 0);
+}
+
 function draw() {
     if (view.followingOutput())
         return;
     const step = stepAt(view.focusLine());
+    const moved = step?.line !== pane.step?.line || step?.report !== pane.step?.report;
     pane.step = step;
+    if (moved)
+        view.redraw();
     const key = step === null ? 'none' : `${step.report.run}:${step.report.inRun}:${step.kind}:${step.line}:` +
         `${step.steps.check ?? ''}:${step.steps.columns.length}:${document.documentElement.lang}:${pane.whole.checked}:` +
         `${pane.fractions.checked}`;
@@ -394,8 +411,7 @@ function move(direction) {
 // the rows that the step changed. Each row of a pair is n fields of ten
 // columns, the separator, then n fields more.
 view.onMarks((first, last) => {
-    // Asked before the pane is drawn: the step is found here for this draw.
-    const step = view.followingOutput() ? null : stepAt(view.focusLine());
+    const step = view.followingOutput() ? null : pane.step;
     if (step === null || step.printout === null || step.printout > last || step.printout + step.steps.n < first)
         return [];
     const n = step.steps.n;
@@ -423,7 +439,7 @@ view.onMarks((first, last) => {
     return marks;
 });
 
-view.onDraw(draw);
+view.onDraw(schedule);
 onLanguage(() => {
     pane.shown = '';
     draw();

@@ -145,6 +145,7 @@ async function start(program, packerModule) {
     worker.steps.take();
     const instance = await WebAssembly.instantiate(program, { ...process.imports,
                                                               gauss_jordan_steps: stepImports(worker.steps) });
+    worker.steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
     worker.starting = false;
     for (const bytes of worker.typed)
         process.type(bytes);

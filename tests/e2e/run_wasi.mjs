@@ -2,7 +2,7 @@
 // as a native program runs: standard input, output and error are the
 // process's, the current folder is the program's "." (where it finds
 // matrix.txt), and the exit status is the program's. The program's step log
-// is kept as the page's worker keeps it (web/steplog.js), a report at a
+// is kept as the page's worker keeps it (web/steplog.js), a block at a
 // time, so that node's run pays for it as the page's does.
 //
 //   node --no-warnings run_wasi.mjs PROGRAM.wasm [ARGUMENTS...]
@@ -20,12 +20,15 @@ const wasi = new WASI({
     returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(program));
+// The records of each report replace the last report's, as the worker
+// sends each block away.
 const log = new StepLog();
 const steps = stepImports(log);
-const report = steps.report;
-steps.report = n => {
+const flush = steps.flush;
+steps.flush = (pointer, count) => {
     log.take();
-    report(n);
+    flush(pointer, count);
 };
 const instance = await WebAssembly.instantiate(module, { ...wasi.getImportObject(), gauss_jordan_steps: steps });
+log.memory = instance.exports.memory;
 process.exitCode = wasi.start(instance);

@@ -28,6 +28,7 @@ function stepsOf(matrix, answers) {
                             stdin: input, stdout: output, returnOnExit: true });
     const log = new StepLog();
     const instance = new WebAssembly.Instance(module, { ...wasi.getImportObject(), gauss_jordan_steps: stepImports(log) });
+    log.memory = instance.exports.memory;
     assert.equal(wasi.start(instance), 0);
     // The program's streams are closed by its WASI as it ends.
     fs.rmSync(folder, { recursive: true });
