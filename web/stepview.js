@@ -8,14 +8,14 @@
 // double, or exact fractions (fractions.js). The pane never touches the
 // program's text.
 //
-//   stepText(step), stepLatex(step), explain(step)
+//   stepText(step, withPrintout)
 import { say } from './announce.js';
 import { exactRun, fraction, MOST_SIZE } from './fractions.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
 import { session } from './session.js';
 import { SEPARATOR, fixed } from './shape.js';
-import { stepAt, stepFrom, stepsOf } from './steps.js';
+import { candidatesOf, operationsOf, stepAt, stepFrom, stepsOf } from './steps.js';
 import * as view from './view.js';
 
 /** @typedef {import('./steps.js').Step} Step */
@@ -76,19 +76,20 @@ const figure = value => (pane.whole.checked && Number.isFinite(value) ? String(v
  * unless a later row measures strictly more; a tie keeps the upper row, a
  * NaN never takes the pivot, and row k's own NaN keeps it.
  * @param {ReportSteps['columns'][number]} column
+ * @param {import('./steps.js').Candidate[]} candidates  its candidates
  */
-function reasons(column) {
+function reasons(column, candidates) {
     const { p, pivot } = column;
-    const [own, ...below] = column.candidates;
+    const [own, ...below] = candidates;
     const said = [];
     if (Number.isNaN(own.measure))
         said.push(t('stepOwnNaN', p + 1));
     else if (pivot !== p)
-        said.push(t('stepExchange', p + 1, pivot + 1, figure(column.candidates.find(c => c.r === pivot)?.measure ?? NaN),
+        said.push(t('stepExchange', p + 1, pivot + 1, figure(candidates.find(c => c.r === pivot)?.measure ?? NaN),
                     figure(own.measure), `${row(p)} \u2194 ${row(pivot)}`));
     else
         said.push(t('stepKeep', p + 1));
-    const chosen = column.candidates.find(c => c.r === pivot) ?? own;
+    const chosen = candidates.find(c => c.r === pivot) ?? own;
     const ties = below.filter(c => c.r !== pivot && c.measure === chosen.measure && c.r > chosen.r);
     if (ties.length > 0 && !Number.isNaN(own.measure))
         said.push(t('stepTie', ties.map(c => c.r + 1).join(', '), figure(chosen.measure), chosen.r + 1));
@@ -137,7 +138,7 @@ function exactOf(step) {
  * @param {boolean} exactly
  * @returns {Part[]}
  */
-export function explain(step, exactly = pane.fractions.checked) {
+function explain(step, exactly = pane.fractions.checked) {
     const { steps } = step;
     const n = steps.n;
     /** @type {Part[]} */
@@ -170,23 +171,24 @@ export function explain(step, exactly = pane.fractions.checked) {
     case 'exchange':
     case 'forward': {
         const column = steps.columns[step.p];
-        const pivotEntry = column.candidates.find(c => c.r === column.pivot)?.entry ?? NaN;
+        const { pivotEntry } = column;
+        const candidates = candidatesOf(steps, column);
         const exactColumn = exact?.columns[step.p];
         if (step.kind === 'exchange' || column.pivot === column.p) {
             tell(t('stepSearch', step.p + 1));
             parts.push({
                 kind: 'table',
                 head: ['stepRowHead', 'stepEntryHead', 'stepScaleHead', 'stepMeasureHead'].map(key => t(key, step.p + 1)),
-                rows: column.candidates.map((c, k) => {
+                rows: candidates.map((c, k) => {
                     const entryExact = exactColumn?.entries[k];
                     return [row(c.r) + (c.r === column.pivot ? ` ${t('stepChosen')}` : ''),
                             num(Math.abs(c.entry), () => entryExact && { num: entryExact.num < 0n ? -entryExact.num : entryExact.num,
                                                                          den: entryExact.den }),
                             num(c.scale, () => exactColumn?.scales[k]), num(c.measure, () => exactColumn?.measures[k])];
                 }),
-                chosen: column.candidates.findIndex(c => c.r === column.pivot),
+                chosen: candidates.findIndex(c => c.r === column.pivot),
             });
-            for (const reason of reasons(column))
+            for (const reason of reasons(column, candidates))
                 tell(reason);
             if (exactColumn !== undefined && exactColumn.choice !== column.pivot)
                 tell(t('fractionsOtherChoice', step.p + 1, exactColumn.choice + 1, column.pivot + 1), true);
@@ -199,7 +201,7 @@ export function explain(step, exactly = pane.fractions.checked) {
                 tell(t('stepAfterExchange', `${row(step.p)} \u2194 ${row(column.pivot)}`));
             tell(t('stepForward', step.p + 1, entry(step.p, step.p),
                    num(pivotEntry, () => exactColumn?.entries[column.pivot - column.p])));
-            parts.push(rowOperations(column.operations, step.p, k => exactColumn?.multipliers[k], num));
+            parts.push(rowOperations(operationsOf(steps, column.operations), step.p, k => exactColumn?.multipliers[k], num));
             if (pivotEntry === 0)
                 tell(t('stepZeroPivot', step.p + 1), true);
             if (step.p === n - 2)
@@ -210,7 +212,7 @@ export function explain(step, exactly = pane.fractions.checked) {
     case 'backward': {
         const pivotEntry = steps.divisors[step.p] ?? NaN;
         tell(t('stepBackward', step.p + 1, entry(step.p, step.p), num(pivotEntry, () => exact?.divisors[step.p])));
-        parts.push(rowOperations(steps.backward.get(step.p) ?? [], step.p, k => exact?.backward.get(step.p)?.[k], num));
+        parts.push(rowOperations(operationsOf(steps, steps.backward[step.p]), step.p, k => exact?.backward.get(step.p)?.[k], num));
         if (pivotEntry === 0)
             tell(t('stepZeroPivot', step.p + 1), true);
         break;
@@ -238,7 +240,7 @@ export function explain(step, exactly = pane.fractions.checked) {
     // Where a pivot was 0, every later step of the report says from where
     // its infinities and NaNs come.
     if (step.kind !== 'original' && step.kind !== 'exchange') {
-        const zero = steps.columns.find(column => (column.candidates.find(c => c.r === column.pivot)?.entry ?? 1) === 0);
+        const zero = steps.columns.find(column => column.pivotEntry === 0);
         if (zero !== undefined && !(step.kind === 'forward' && step.p === zero.p))
             tell(t('stepFromZeroPivot', zero.p + 1), true);
     }
@@ -324,7 +326,7 @@ export function stepText(step, withPrintout = true) {
  * operation beside it.
  * @param {Step} step
  */
-export function stepLatex(step) {
+function stepLatex(step) {
     const n = step.steps.n;
     const rows = printoutLines(step).slice(1).map(line => {
         const [left, right] = line.split(SEPARATOR);
@@ -405,6 +407,9 @@ function move(direction) {
         return;
     view.goToLine(Math.max(session.firstLine, step.line - 1), step.line);
     pane.told.textContent = sentence(step);
+    // Made now, the pane goes to the screen in the frame that draws the
+    // view there, not one frame later.
+    draw();
 }
 
 // The marks of the step in view over its printout: the pivot entry, and

@@ -36,7 +36,7 @@ const TALLEST = 8_000_000;        // pixels of the spacer at most
 const MARGIN = 60;                // lines laid out above and below the view at rest
 const STREAM_MARGIN = 20;         // and while the view follows the program's output
 const SIDE_MARGIN = 40;           // columns laid out beside the view while it follows
-const WHOLE = 8192;               // columns up to which a line is laid out whole at rest
+const WHOLE = 1280;               // columns up to which a line is laid out whole at rest (a pair of size 63)
 const STREAM_FRAME = 100;         // ms at least between two draws of new output
 const SETTLE = 150;               // ms after the output stops before lines are laid out whole
 const PAD = 8;                    // pixels above the first line and below the last
@@ -244,7 +244,8 @@ function draw() {
     const first = Math.max(session.firstLine, session.firstLine + Math.floor(top) - margin);
     const last = Math.min(session.lastLine, session.firstLine + Math.floor(top) + rows + margin);
     // A row of a pair of size 150 is 3000 columns, of which a console
-    // shows a hundred.
+    // shows a hundred. Laid out whole, the rows about the view took WebKit
+    // 200 ms at each move to another step.
     const windowed = view.streaming && view.follow || session.widest > WHOLE;
     const from = windowed ? Math.max(0, Math.floor(at.left / columnWidth) - SIDE_MARGIN) : 0;
     const to = windowed ? Math.ceil((at.left + at.width) / columnWidth) + SIDE_MARGIN : Infinity;

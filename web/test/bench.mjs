@@ -12,11 +12,11 @@
 // long tasks (the Long Tasks API, where the browser has it) during it, the
 // memory of the page's processes after it against the output the page
 // keeps, the slowest of ten moves to the previous step (the click to the
-// frame that shows it), and a click on Stop while a second report is
-// surely running (how long the click waited for the main thread, and until
-// the program had stopped). Prints the median and the range of each, and
-// the ratios of the medians; a figure that the browser cannot give is "not
-// measured here".
+// frame that shows it), and a click on Stop once more reports run (how
+// long the click waited for the main thread, and until the program had
+// stopped). Prints the median and the range of each, and the ratios of
+// the medians; a figure that the browser cannot give is "not measured
+// here".
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -171,8 +171,10 @@ async function round(browser, server) {
         return slowest;
     });
 
-    // Stop during the next report, 250 ms into it, while it surely runs
-    // (a report of size 150 takes half a second or more).
+    // Stop during the next reports, four of them asked on one line, as soon
+    // as the page says that they run: the driver's click, made while the
+    // page is busy, came 700 ms after it (a report of size 150 takes half
+    // a second).
     await page.evaluate(() => {
         document.getElementById('stop').addEventListener('click', event => {
             window.stopDelay = performance.now() - event.timeStamp;
@@ -180,9 +182,9 @@ async function round(browser, server) {
         }, { capture: true });
     });
     await page.focus('#answer');
-    await page.type(String(n));
+    await page.type(Array(4).fill(n).join(' '));
     await page.press('Enter');
-    await new Promise(resolve => setTimeout(resolve, 250));
+    await page.waitFor(() => document.body.dataset.state === 'running', 60000);
     const clicked = Date.now();
     await page.click('#stop');
     await page.waitFor(() => document.body.dataset.state === 'ended', 60000);

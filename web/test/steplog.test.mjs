@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { WASI } from 'node:wasi';
 
 import { STEP, StepLog, WIDTH, stepImports } from '../steplog.js';
+import { candidatesOf, operationsOf, readSteps } from '../steps.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.GJ_SITE ?? path.join(here, '..', '..', 'build-wasm', 'site'));
@@ -73,5 +74,56 @@ describe('the step log of the WebAssembly program', () => {
                 reports.push(records[at + 1]);
         assert.deepEqual(reports, [3, 1, 0]);
         assert.equal(records.length / WIDTH, 21 + 4 + 2);
+    });
+});
+
+// What readSteps must find, read record by record: each column's
+// candidates' rows, its pivot and its row operations, the backward ones.
+function expected(records) {
+    const columns = [], backward = [];
+    for (let at = 0; at < records.length; at += WIDTH) {
+        const [kind, p, r, value] = records.subarray(at, at + WIDTH);
+        if (kind === STEP.candidate && r === p)
+            columns.push({ p, pivot: p, candidates: [], operations: [] });
+        if (kind === STEP.candidate)
+            columns.at(-1).candidates.push(r);
+        else if (kind === STEP.pivot)
+            columns.at(-1).pivot = r;
+        else if (kind === STEP.multiplier && r > p)
+            columns[p].operations.push([r, value]);
+        else if (kind === STEP.multiplier)
+            (backward[p] ??= []).push([r, value]);
+    }
+    return { columns, backward };
+}
+
+describe('the steps read from the step log', () => {
+    it('finds every column and row operation of a report, whole or stopped anywhere, in parts cut anywhere', () => {
+        // Size 5 with an exchange and a zero row; size 1 and size 2.
+        const all = stepsOf('2 1 1 3 2\n4 3 3 1 1\n0 0 0 0 0\n8 7 9 5 6\n6 7 9 8 1\n', '5\n1\n2\n-1\n');
+        const starts = [];
+        for (let at = 0; at < all.length; at += WIDTH)
+            if (all[at] === STEP.report)
+                starts.push(at);
+        starts.push(all.length);
+        for (let k = 0; k + 1 < starts.length; ++k) {
+            const report = all.subarray(starts[k], starts[k + 1]);
+            const count = report.length / WIDTH;
+            for (let end = 1; end <= count; ++end)
+                for (const cut of [0, 1, end >> 1, end - 1]) {
+                    const records = report.subarray(0, end * WIDTH);
+                    const parts = cut === 0 ? [records] : [records.subarray(0, cut * WIDTH), records.subarray(cut * WIDTH)];
+                    const steps = readSteps(parts);
+                    const want = expected(records);
+                    const where = `size ${report[1]}, ${end} of ${count} records, cut at ${cut}`;
+                    assert.deepEqual(steps.columns.map(column => ({
+                        p: column.p, pivot: column.pivot,
+                        candidates: candidatesOf(steps, column).map(candidate => candidate.r),
+                        operations: operationsOf(steps, column.operations).map(({ r, multiplier }) => [r, multiplier]),
+                    })), want.columns, where);
+                    assert.deepEqual(steps.backward.map(operations => operationsOf(steps, operations).map(({ r, multiplier }) =>
+                        [r, multiplier])), want.backward.map(operations => operations), where);
+                }
+        }
     });
 });
