@@ -8,9 +8,6 @@
 #include "decimal.h"
 #include "output.h"
 
-namespace {
-
-// The bytes of a matrix of that many rows: the row table, then the entries.
 // 0 when they are more than a size_t counts, which would wrap around to a
 // block too small for them.
 std::size_t matrix_bytes(std::size_t rows)
@@ -29,8 +26,6 @@ std::size_t matrix_bytes(std::size_t rows)
         return 0;
     return table + entries * sizeof(double);
 }
-
-} // namespace
 
 Matrix new_matrix(int n)
 {

@@ -2,6 +2,8 @@
 #ifndef GAUSS_JORDAN_MATRIX_H
 #define GAUSS_JORDAN_MATRIX_H
 
+#include <cstddef>
+
 #include "scan.h"
 
 // A square table of n x n doubles, M[i][j] for row i and column j. One
@@ -15,6 +17,9 @@ typedef double *row_scale;
 
 // All entries +0.0; a null result when the memory cannot be had.
 Matrix new_matrix(int n);
+// The bytes new_matrix takes for that many rows (the row table, then the
+// entries); 0 when they are more than a size_t counts.
+std::size_t matrix_bytes(std::size_t rows);
 row_scale new_vector(int n);
 void free_matrix(Matrix M);
 void free_vector(row_scale s);

@@ -34,6 +34,29 @@ TEST(MatrixStore, IdentityAndCopy)
     free_matrix(empty);
 }
 
+// The bytes of a matrix, and 0 where they would wrap around past the
+// largest size_t. The rows are read from a volatile, so that the compiler
+// cannot fold the call: size 0 is a division by zero to the sanitizers
+// where its guard is missing.
+TEST(MatrixStore, BytesOfAMatrix)
+{
+    const bool wide = sizeof(std::size_t) == 8;
+    const struct {
+        std::size_t rows, bytes;
+    } sizes[] = {
+        {0, 0},
+        {1, sizeof(double *) + 8},
+        {3, 3 * sizeof(double *) + 72},
+        {65535, wide ? 65535 * sizeof(double *) + std::size_t(65535) * 65535 * 8 : 0},
+        {65536, (wide ? 65536 * sizeof(double *) + std::size_t(65536) * 65536 * 8 : 0)},
+        {std::size_t(1) << (4 * sizeof(std::size_t)), 0},       // rows * rows wraps to 0
+    };
+    for (const auto &size : sizes) {
+        volatile std::size_t rows = size.rows;
+        EXPECT_EQ(matrix_bytes(rows), size.bytes) << size.rows << " rows";
+    }
+}
+
 // A size whose bytes would wrap around past the largest size_t must give
 // no matrix, not a block too small for it.
 TEST(MatrixStore, SizesBeyondAnyMemory)

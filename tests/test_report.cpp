@@ -172,6 +172,21 @@ TEST(SavedRows, RowsLongerThanTheBuffer)
     }
 }
 
+// The size check's figure for the saved rows: for each of the 2n^2 places
+// of a pair printout a double and a field of ten columns. Too small a
+// figure would let a container's memory limit end the program without a
+// word where the size check would have said so.
+TEST(SavedRows, TheirMemoryAsTheSizeCheckCountsIt)
+{
+    const struct {
+        int n;
+        std::uint64_t bytes;
+    } sizes[] = {{-1, 0}, {0, 0}, {1, 36}, {150, 810000}, {1000, 36000000}, {46341, 77309578116u}};
+    for (const auto &size : sizes)
+        EXPECT_EQ(saved_rows_size(size.n), size.bytes) << "size " << size.n;
+    EXPECT_EQ(saved_rows_size(1), 2 * (sizeof(double) + field_width));
+}
+
 const std::string verification_header =
     "\n\n-----------------------------------------------------------------------\n"
     "5. Verification"

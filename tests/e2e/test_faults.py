@@ -31,7 +31,8 @@ PROMPT = e2e.encode(e2e.PROMPT)
 TOO_LARGE = e2e.encode(e2e.TOO_LARGE)
 FILE_ERROR = e2e.encode(e2e.FILE_ERROR)
 VERIFICATION = e2e.encode(e2e.TEXTS["verification_rule"] + e2e.TEXTS["verification"])
-CAUSES = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
+# A write that takes nothing is a device that takes no more.
+CAUSES = {"EIO": "Input/output error", "ENOSPC": "No space left on device", "ZERO": "Input/output error"}
 
 
 def big_matrix(n):
@@ -149,7 +150,7 @@ class Writes(Preloaded):
     sessions = [("3 2 -1\n", SAMPLE), ("30 -1\n", big_matrix(30))]
 
     def test_each_write_fails_in_turn(self):
-        for (answers, matrix), error in itertools.product(self.sessions, ("EIO", "ENOSPC")):
+        for (answers, matrix), error in itertools.product(self.sessions, ("EIO", "ENOSPC", "ZERO")):
             reference = plain(answers, matrix)
             for k in itertools.count(1):
                 status, out, err, log = run(answers, matrix, write="%d,%s" % (k, error))
@@ -238,9 +239,14 @@ class Terminal(Preloaded):
     # Every text that holds a line end, as the program commits it.
     TEXTS = [e2e.encode(text) for text in e2e.TEXTS.values() if "\n" in text]
 
-    def test_lines_reach_the_screen_as_they_end(self):
+    def screen_writes(self, answers_on_terminal):
+        """The program's writes to a terminal, its answers typed at each
+        prompt on the same terminal, or all of them in a file
+        (gauss-jordan < answers); its records of the fault library."""
+        answers = (b"3\n", b"x\n", b"2\n", b"-1\n")     # one of them refused
         with tempfile.TemporaryDirectory() as folder:
             pathlib.Path(folder, "matrix.txt").write_text(SAMPLE)
+            pathlib.Path(folder, "answers").write_bytes(b"".join(answers))
             log = pathlib.Path(folder, "faults.log")
             # A terminal of the "C" locale, which takes the code page 949
             # bytes as they are.
@@ -250,36 +256,49 @@ class Terminal(Preloaded):
             attributes = termios.tcgetattr(slave)
             attributes[3] &= ~termios.ECHO
             termios.tcsetattr(slave, termios.TCSANOW, attributes)
-            process = subprocess.Popen([PROGRAM], cwd=folder, stdin=slave, stdout=slave,
-                                       stderr=subprocess.DEVNULL, env=environment)
+            with open(pathlib.Path(folder, "answers"), "rb") as file:
+                process = subprocess.Popen([PROGRAM], cwd=folder, stdin=slave if answers_on_terminal else file,
+                                           stdout=slave, stderr=subprocess.DEVNULL, env=environment)
             os.close(slave)
             screen = b""
-            # One answer at each prompt, as a person types them; one of them
-            # refused.
-            for answer in (b"3\n", b"x\n", b"2\n", b"-1\n"):
-                deadline = time.monotonic() + 60
-                while not screen.endswith(PROMPT) and time.monotonic() < deadline:
-                    screen += os.read(master, 65536)
-                self.assertTrue(screen.endswith(PROMPT), screen[-200:])
-                screen = b""
-                os.write(master, answer)
+            if answers_on_terminal:
+                for answer in answers:
+                    deadline = time.monotonic() + 60
+                    while not screen.endswith(PROMPT) and time.monotonic() < deadline:
+                        screen += os.read(master, 65536)
+                    self.assertTrue(screen.endswith(PROMPT), screen[-200:])
+                    screen = b""
+                    os.write(master, answer)
+            else:
+                # Read to the end, so that the program never waits on a full
+                # terminal.
+                try:
+                    while os.read(master, 65536):
+                        pass
+                except OSError:          # the terminal's other side is closed
+                    pass
             self.assertEqual(process.wait(timeout=60), 0)
             os.close(master)
-            records = parse_log(log.read_bytes())
-        writes = [r[1] for r in records if r[0] == "W"]
-        self.assertEqual(b"".join(writes), plain("3\nx\n2\n-1\n"))
-        for number, data in enumerate(writes):
-            with self.subTest(write=number, data=data[-80:]):
-                if data.endswith(PROMPT):
-                    self.assertNotIn(b"\n", data)
-                    continue
-                ending = [t for t in self.TEXTS if data.endswith(t) and b"\n" not in data[:-len(t)]]
-                self.assertTrue(ending, "a write that ends elsewhere, or holds a line held back")
-        # Each wait for an answer follows the prompt's own write.
-        for before, record in zip(records, records[1:]):
-            if record[0] == "R":
-                self.assertEqual(before[0], "W")
-                self.assertTrue(before[1].endswith(PROMPT))
+            return parse_log(log.read_bytes())
+
+    def test_lines_reach_the_screen_as_they_end(self):
+        # The choice follows the output, a terminal, whatever the input is.
+        for answers_on_terminal in (True, False):
+            records = self.screen_writes(answers_on_terminal)
+            writes = [r[1] for r in records if r[0] == "W"]
+            self.assertEqual(b"".join(writes), plain("3\nx\n2\n-1\n"))
+            for number, data in enumerate(writes):
+                with self.subTest(answers_on_terminal=answers_on_terminal, write=number, data=data[-80:]):
+                    if data.endswith(PROMPT):
+                        self.assertNotIn(b"\n", data)
+                        continue
+                    ending = [t for t in self.TEXTS if data.endswith(t) and b"\n" not in data[:-len(t)]]
+                    self.assertTrue(ending, "a write that ends elsewhere, or holds a line held back")
+            # Each wait for an answer follows the prompt's own write.
+            for before, record in zip(records, records[1:]):
+                if record[0] == "R":
+                    self.assertEqual(before[0], "W")
+                    self.assertTrue(before[1].endswith(PROMPT))
 
 
 def main():

@@ -127,11 +127,18 @@ class Reports(unittest.TestCase):
         ("1 2 3\n4 5 6\n7 8 10\n", "3 2 -1\n", "sizes_on_one_line.txt"),
         ("1 2 3\n0 0 0\n4 5 6\n", "3\n-1\n", "singular.txt"),
         ("20000 1\n1 -3000\n", "2\n-1\n", "wide_entries.txt"),
+        # The data file ends at its first 0x1A, in the first read of 64 KiB
+        # or in a later one: what follows it is never read.
+        ("1 2 3\x1a" + " " * 70000 + " 7 8 9\n", "2\n-1\n", "ctrl_z_ends_the_file.txt"),
+        ("1 2" + " " * 70000 + " 3\x1a 7 8 9\n", "2\n-1\n", "ctrl_z_ends_the_file.txt"),
+        # A first row of zeros is printed from the saved rows as any other.
+        ("0 0\n1 1\n", "2\n-1\n", "zero_first_row.txt"),
     ]
 
     def test_reports(self):
         for matrix, answers, expected in self.cases:
-            with self.subTest(expected=expected, answers=answers, matrix=matrix):
+            shown = matrix if len(matrix) < 100 else "%r... (%d bytes)" % (matrix[:20], len(matrix))
+            with self.subTest(expected=expected, answers=answers, matrix=shown):
                 status, out, _ = run(answers, matrix)
                 # As text first, for a readable difference; then the bytes.
                 self.assertEqual(out.decode("cp949", "replace"),
@@ -179,6 +186,7 @@ class Answers(unittest.TestCase):
             ("- 2\n-1\n", NOT_INTEGER),
             ("+x 2\n-1\n", NOT_INTEGER),
             ("\xbf\xb9 2\n-1\n", NOT_INTEGER),       # bytes from 0x80 up
+            ("\x1a 2 -1", NOT_INTEGER),              # the console goes on past a 0x1A
             ("-2 2\n-1\n", BELOW_ZERO),
             ("-100 2\n-1\n", BELOW_ZERO),
             ("-99999999999999999999999 2\n-1\n", BELOW_ZERO),

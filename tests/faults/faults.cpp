@@ -5,6 +5,8 @@
 //
 //   GJ_FAULT_ALLOC=K          the K-th allocation returns null (ENOMEM)
 //   GJ_FAULT_WRITE=K[,ENOSPC] the K-th write to standard output fails (EIO)
+//   GJ_FAULT_WRITE=K,ZERO     the K-th write takes nothing and returns 0, with
+//                             errno left as an earlier call left it (ENOENT)
 //   GJ_FAULT_SHORT=one|random every write to standard output takes one byte,
 //                             or a random count from 1 to all
 //   GJ_FAULT_EINTR=1          every read and write is first interrupted
@@ -44,7 +46,7 @@ struct Faults {
     bool started;                 // the constructor has read the environment
     bool counting;                // the first console read has come
     long alloc_at, write_at, read_data_at, read_console_at;
-    int write_errno;
+    int write_errno;              // 0: the write takes nothing instead
     bool close_fails;
     int short_writes;             // 0: off, 1: one byte, 2: random
     bool interrupt;
@@ -87,6 +89,8 @@ __attribute__((constructor)) void start()
     const char *write = std::getenv("GJ_FAULT_WRITE");
     if (write != nullptr && std::strstr(write, "ENOSPC") != nullptr)
         faults.write_errno = ENOSPC;
+    if (write != nullptr && std::strstr(write, "ZERO") != nullptr)
+        faults.write_errno = 0;
     const char *split = std::getenv("GJ_FAULT_SHORT");
     if (split != nullptr)
         faults.short_writes = std::strcmp(split, "one") == 0 ? 1 : 2;
@@ -229,7 +233,12 @@ ssize_t write(int fd, const void *bytes, size_t size)
         errno = EINTR;
         return -1;
     }
-    if (++faults.writes == faults.write_at) {
+    if (++faults.writes == faults.write_at && faults.write_errno == 0) {
+        log_fault("write-ZERO", static_cast<long>(size));
+        errno = ENOENT;
+        return 0;
+    }
+    if (faults.writes == faults.write_at) {
         log_fault(faults.write_errno == ENOSPC ? "write-ENOSPC" : "write-EIO", static_cast<long>(size));
         errno = faults.write_errno;
         return -1;
