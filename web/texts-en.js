@@ -75,8 +75,14 @@ export default {
     saved: (name, length, utf8) => `Saved ${name} (${bytes(length)}, ` +
         `${utf8 ? 'UTF-8' : 'code page 949, the console program\u2019s bytes'}) to the browser\u2019s downloads.`,
 
-    reads: (numbers, entries) => `The program reads ${plural(numbers, 'number', 'numbers')} from this file` +
-        (entries === 0 ? '.' : `: they fill the matrix of a size up to ${Math.floor(Math.sqrt(entries))}.`),
+    reads: (numbers, entries) => {
+        const size = Math.floor(Math.sqrt(entries));
+        if (numbers === 0)
+            return 'The program reads no numbers from this file.';
+        return `The program reads ${plural(numbers, 'number', 'numbers')} from this file: ` +
+            (size > 1 ? `they fill the matrix of a size up to ${size}.`
+                : `${numbers === 1 ? 'it fills' : 'the first fills'} the matrix of size 1.`);
+    },
     stopsAt: (line, column, character) => `It stops reading at line ${line}, column ${column}: ${character}.`,
     endsAt: (line, column) => `The byte 0x1A (Ctrl-Z) at line ${line}, column ${column} ends the data there.`,
     restZero: entries => entries === 0 ? 'Every entry of the matrix stays 0.'
@@ -100,8 +106,10 @@ export default {
     notChecked: 'The page could not check what the program reads of this file. The program reads it all ' +
                 'the same, and its report shows the matrix it read.',
 
-    restOfMatrix: (report, n, entries) => `${report}: the data file gave ${plural(entries, 'entry', 'entries')} ` +
-        `of the ${count(n * n)}, so the rest of the matrix is 0.`,
+    restOfMatrix: (report, n, entries) => (entries === 0
+        ? `${report}: the data file gave no entries, so the whole matrix is 0.`
+        : `${report}: the data file gave ${plural(entries, 'entry', 'entries')} of the ${count(n * n)}, ` +
+          'so the rest of the matrix is 0.'),
     largeReport: (report, length) => `${report} is about ${bytes(length)} of output: it takes a while, and Stop ends it.`,
 
     moreLines: lines => `\u2026and ${plural(lines, 'more line', 'more lines')}: Tab to the console to read them ` +

@@ -66,8 +66,13 @@ export default {
     saved: (name, length, utf8) => `${name}을(를) 저장했습니다 (${bytes(length)}, ` +
         `${utf8 ? 'UTF-8' : '코드 페이지 949, 콘솔 프로그램의 바이트'}): 브라우저의 다운로드에 있습니다.`,
 
-    reads: (numbers, entries) => `프로그램은 이 파일에서 숫자 ${count(numbers)}개를 읽습니다` +
-        (entries === 0 ? '.' : `: 크기 ${Math.floor(Math.sqrt(entries))}까지의 행렬을 채웁니다.`),
+    reads: (numbers, entries) => {
+        const size = Math.floor(Math.sqrt(entries));
+        if (numbers === 0)
+            return '프로그램은 이 파일에서 숫자를 하나도 읽지 않습니다.';
+        return `프로그램은 이 파일에서 숫자 ${count(numbers)}개를 읽습니다: ` +
+            (size > 1 ? `크기 ${size}까지의 행렬을 채웁니다.` : `${numbers === 1 ? '이 숫자가' : '첫 숫자가'} 크기 1인 행렬을 채웁니다.`);
+    },
     stopsAt: (line, column, character) => `${line}번째 줄 ${column}번째 칸에서 읽기를 멈춥니다: ${character}.`,
     endsAt: (line, column) => `${line}번째 줄 ${column}번째 칸의 바이트 0x1A (Ctrl-Z)에서 데이터가 끝납니다.`,
     restZero: entries => entries === 0 ? '행렬의 모든 원소가 0으로 남습니다.'
@@ -91,8 +96,9 @@ export default {
     notChecked: '프로그램이 이 파일에서 무엇을 읽는지 페이지가 확인하지 못했습니다. 프로그램은 그래도 파일을 읽으며, ' +
                 '읽은 행렬은 보고서에 나옵니다.',
 
-    restOfMatrix: (report, n, entries) => `${report}: 데이터 파일이 원소 ${count(n * n)}개 중 ${count(entries)}개만 ` +
-        '주었으므로 행렬의 나머지는 0입니다.',
+    restOfMatrix: (report, n, entries) => (entries === 0
+        ? `${report}: 데이터 파일이 원소를 하나도 주지 않았으므로 행렬 전체가 0입니다.`
+        : `${report}: 데이터 파일이 원소 ${count(n * n)}개 중 ${count(entries)}개만 주었으므로 행렬의 나머지는 0입니다.`),
     largeReport: (report, length) => `${report}은(는) 출력이 약 ${bytes(length)}입니다: 시간이 걸리며, 중지로 끝낼 수 있습니다.`,
 
     moreLines: lines => `\u2026그리고 ${count(lines)}줄이 더 있습니다: Tab으로 콘솔에 가서 한 줄씩 읽거나, ` +

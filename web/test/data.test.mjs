@@ -43,8 +43,10 @@ async function noteFor(page, text) {
 describe(`the data file and the work in ${engine}`, () => {
     it('says what the program reads of the file, where it stops and what was meant, as the program reads it', async () => {
         const page = await openPage();
-        const reads = (count, size) => `The program reads ${count} number${count === 1 ? '' : 's'} from this file` +
-            (size === null ? '.' : `: they fill the matrix of a size up to ${size}.`);
+        const reads = (count, size) => (count === 0 ? 'The program reads no numbers from this file.'
+            : `The program reads ${count} number${count === 1 ? '' : 's'} from this file: ` +
+              (size > 1 ? `they fill the matrix of a size up to ${size}.`
+                        : `${count === 1 ? 'it fills' : 'the first fills'} the matrix of size 1.`));
         const cases = [
             ['a clean file', '1 2\n3 4\n', 4, null, reads(4, 2)],
             ['a Unicode minus', '1 2\n3 \u22124\n', 3, [2, 3],
@@ -54,6 +56,9 @@ describe(`the data file and the work in ${engine}`, () => {
              `${reads(1, 1)} It stops reading at line 1, column 2: \u201c,\u201d. This is probably a decimal comma: the ` +
              'program takes only a point, as in 1.5. Every entry after the 1st stays 0.'],
             ['commas between numbers', '1, 2, 3, 4\n', 1, [1, 2],
+             `${reads(1, 1)} It stops reading at line 1, column 2: \u201c,\u201d. Commas between numbers stop the ` +
+             'reading: separate the numbers with spaces. Every entry after the 1st stays 0.'],
+            ['commas with no blanks', '1,2,3,4\n', 1, [1, 2],
              `${reads(1, 1)} It stops reading at line 1, column 2: \u201c,\u201d. Commas between numbers stop the ` +
              'reading: separate the numbers with spaces. Every entry after the 1st stays 0.'],
             ['a full-width digit', '1 2\n\uFF13 4\n', 2, [2, 1],
@@ -128,6 +133,25 @@ describe(`the data file and the work in ${engine}`, () => {
                      'matrix is 0. Report 3 (120 \u00d7 120) is about 99.5 MiB of output: it takes a while, and ' +
                      'Stop ends it.');
         await page.click('#stop');
+        await page.close();
+    });
+
+    it('says it of each report of sizes typed on one line, the second one too', async () => {
+        const page = await openPage();
+        await editData(page, '1 2\n3 4\n');
+        await answer(page, '3 4', 'waiting', 3);
+        const note = () => page.evaluate(() => document.getElementById('report-note').textContent);
+        await page.waitFor(() => /Report 2/.test(document.getElementById('report-note').textContent), 5000);
+        assert.equal(await note(), 'Report 2 (4 \u00d7 4): the data file gave 4 entries of the 16, so the rest of the ' +
+                                   'matrix is 0.');
+        // The view on the first report: its own note.
+        await page.evaluate(() => {
+            const line = parseFloat(document.getElementById('lines').style.getPropertyValue('--line'));
+            document.getElementById('console').scrollTop = 30 * line;
+        });
+        await page.waitFor(() => /Report 1/.test(document.getElementById('report-note').textContent), 5000);
+        assert.equal(await note(), 'Report 1 (3 \u00d7 3): the data file gave 4 entries of the 9, so the rest of the ' +
+                                   'matrix is 0.');
         await page.close();
     });
 
