@@ -186,7 +186,6 @@ class Answers(unittest.TestCase):
             ("- 2\n-1\n", NOT_INTEGER),
             ("+x 2\n-1\n", NOT_INTEGER),
             ("\xbf\xb9 2\n-1\n", NOT_INTEGER),       # bytes from 0x80 up
-            ("\x1a 2 -1", NOT_INTEGER),              # the console goes on past a 0x1A
             ("-2 2\n-1\n", BELOW_ZERO),
             ("-100 2\n-1\n", BELOW_ZERO),
             ("-99999999999999999999999 2\n-1\n", BELOW_ZERO),
@@ -200,6 +199,18 @@ class Answers(unittest.TestCase):
                 status, out, _ = run(answers, "1 2\n3 4\n")
                 self.assertEqual(out, encode(BANNER + PROMPT + message + PROMPT + two + PROMPT))
                 self.assertEqual(status, 0)
+
+    def test_a_ctrl_z_among_the_answers(self):
+        # Standard input is a text stream. Windows' C runtime ends one at the
+        # byte 0x1A, as it ends the data file; elsewhere 0x1A is a character
+        # that no integer begins with, and the answers go on after it.
+        status, out, _ = run("\x1a 2 -1", "1 2\n3 4\n")
+        if CRLF:
+            expected = BANNER + PROMPT + "\n"
+        else:
+            expected = BANNER + PROMPT + NOT_INTEGER + PROMPT + size_report("example_2x2.txt") + PROMPT
+        self.assertEqual(out, encode(expected))
+        self.assertEqual(status, 0)
 
     def test_a_fraction_is_a_size_then_a_refused_answer(self):
         status, out, _ = run("2.5\n-1\n", "1 2\n3 4\n")
