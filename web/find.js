@@ -244,10 +244,12 @@ finder.copyPrintout.addEventListener('click', () => {
 
 // --- where the view is ---------------------------------------------------
 
-// The line above the console: the place at the top of the view, and the
-// note on its report.
+// The line above the console: the place gone to (Go to puts a report's
+// title two lines below the top of the view, under the end of the one
+// before), else the place at the top of the view; and the note on its
+// report.
 function showWhere() {
-    const line = view.topPlace();
+    const line = view.goneTo() ?? view.topPlace();
     const name = session.reports.length === 0 && session.runs.length === 1 ? '' : placeName(line);
     if (name !== finder.shownWhere) {
         finder.where.textContent = name;

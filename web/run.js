@@ -47,6 +47,8 @@ const run = {
     reading: null,                // what the program read of the data file it opened last
     /** @type {Uint8Array | null} */
     file: null,                   // and its bytes
+    // Taken as the module runs, so that early.js hears no Enter after it.
+    early: /** @type {Window & { earlyInput?: { take: () => string[] } }} */ (window).earlyInput?.take() ?? [],
 };
 
 // A fetch of one of the site's own files; a failed one names the file and
@@ -132,6 +134,10 @@ export function makeWorker() {
             setState('ended', 'crashed', event.message ?? 'the worker failed');
     };
     run.worker = worker;
+    // The lines typed before the page's modules ran (early.js), as if typed
+    // now: the first worker keeps them for the program's first read.
+    for (const line of run.early.splice(0))
+        enter(line);
 }
 
 /**
@@ -223,18 +229,22 @@ function receive(message) {
 run.answer.addEventListener('keydown', event => {
     if (event.key.length === 1 || event.key === 'Enter' || event.key === 'Backspace')
         view.followOutput();
-    const state = document.body.dataset.state;
-    if (event.key !== 'Enter' || state === 'ended')
+    if (event.key !== 'Enter' || document.body.dataset.state === 'ended')
         return;
     event.preventDefault();
     const line = run.answer.value + '\n';
     run.answer.value = '';
+    enter(line);
+});
+
+/** @param {string} line  a line typed, its line feed at the end */
+function enter(line) {
+    const state = document.body.dataset.state;
     session.echo(line, state !== 'waiting');
-    const bytes = new TextEncoder().encode(line);
     if (state === 'waiting')
         setState('running', 'running');
-    send({ type: 'input', bytes });
-});
+    send({ type: 'input', bytes: new TextEncoder().encode(line) });
+}
 
 run.stop.addEventListener('click', stop);
 run.restart.addEventListener('click', () => start());

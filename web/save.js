@@ -1,10 +1,10 @@
-// save.js - a run of the session saved as a file: its text as UTF-8, or
-// the bytes the console program writes (code page 949, the same file as
-// gauss-jordan > report.txt), as far as the session keeps them; or its text
-// as the console shows it with each step's explanation before the printout
-// it made (UTF-8). The run is
-// the one at the top of the view; the file is named by the time the run
-// began (and its number after the first), and the page says what it saved.
+// save.js - a run of the session saved as a file: its text as the console
+// shows it, the answers typed among it (UTF-8); or the bytes the console
+// program writes (code page 949, the same file as gauss-jordan >
+// report.txt), as far as the session keeps them; or its text with each
+// step's explanation before the printout it made (UTF-8). The run is the
+// one at the top of the view; the file is named by the time the run began
+// (and its number after the first), and the page says what it saved.
 import { say } from './announce.js';
 import { session } from './session.js';
 import { stepsOf } from './steps.js';
@@ -44,41 +44,39 @@ function download(parts, name, type) {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// A Blob takes a copy of its parts as it is made, so each kept block is
-// unpacked by the page's packers in turn.
-/** @param {boolean} utf8 */
-function save(utf8) {
+/** @param {import('./session.js').Run} run @param {string} kind  the name's ending */
+const fileName = (run, kind) => `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}${kind}.txt`;
+
+// The console program's bytes, as far as the session keeps them. A Blob
+// takes a copy of its parts as it is made, so each kept block is unpacked
+// by the page's packers in turn.
+function saveBytes() {
     const run = session.where(view.topPlace()).run;
-    const name = `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}` +
-                 `${utf8 ? '' : '-cp949'}.txt`;
-    const decoder = new TextDecoder('euc-kr');
+    const name = fileName(run, '-cp949');
     const parts = [];
     let length = 0;
     for (const bytes of session.saved(run.number)) {
-        const part = new Blob([utf8 ? decoder.decode(bytes, { stream: true }) : /** @type {Uint8Array<ArrayBuffer>} */ (bytes)]);
+        const part = new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (bytes)]);
         length += part.size;
         parts.push(part);
     }
-    if (utf8) {
-        const rest = new Blob([decoder.decode()]);
-        length += rest.size;
-        parts.push(rest);
-    }
-    download(parts, name, utf8 ? 'text/plain;charset=utf-8' : 'text/plain');
-    say('saved', name, length, utf8);
+    download(parts, name, 'text/plain');
+    say('saved', name, length, false);
 }
 
-// The run's lines as the console shows them, and before the first line of
-// each step's printout, its explanation, each line of it marked "» ".
-function saveWithSteps() {
+// The run's lines as the console shows them, the answers typed among them;
+// with steps, before the first line of each step's printout, its
+// explanation, each line of it marked "» ".
+/** @param {boolean} withSteps */
+function saveText(withSteps) {
     const run = session.where(view.topPlace()).run;
-    const name = `gauss-jordan-${stamp(run.started)}${run.number > 1 ? `-run${run.number}` : ''}-steps.txt`;
+    const name = fileName(run, withSteps ? '-steps' : '');
     const next = session.runs.find(each => each.number === run.number + 1);
     const first = Math.max(session.firstLine, run.line + (run.number > 1 ? 1 : 0));
     const last = next === undefined ? session.lastLine : next.line - 1;
     /** @type {Map<number, string>} */
     const explained = new Map();
-    for (const report of session.reports)
+    for (const report of withSteps ? session.reports : [])
         if (report.run === run.number)
             for (const step of stepsOf(report))
                 explained.set(step.line, stepText(step, false).replace(/^/gm, '» ').replace(/» $/, ''));
@@ -101,6 +99,6 @@ function saveWithSteps() {
     say('saved', name, length, true);
 }
 
-saver.utf8.addEventListener('click', () => save(true));
-saver.steps.addEventListener('click', saveWithSteps);
-saver.cp949.addEventListener('click', () => save(false));
+saver.utf8.addEventListener('click', () => saveText(false));
+saver.steps.addEventListener('click', () => saveText(true));
+saver.cp949.addEventListener('click', saveBytes);

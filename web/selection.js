@@ -20,6 +20,8 @@ const selecting = {
     answer: /** @type {HTMLInputElement} */ (document.getElementById('answer')),
     /** @type {{ anchor: Place, head: Place } | null} */
     selection: null,
+    /** @type {Place | null} */
+    anchor: null,                 // where the last click was: a shift+click selects from there
     /** @type {{ x: number, y: number, timer: ReturnType<typeof setInterval> } | null} */
     drag: null,                   // while the mouse selects
     /** @type {string | null} */
@@ -79,13 +81,15 @@ function around(place, whole) {
 /** @param {MouseEvent} event */
 function selectFrom(event) {
     const place = view.placeAt(event.clientX, event.clientY);
-    if (event.shiftKey && selecting.selection !== null)
-        selecting.selection.head = place;
+    const anchor = selecting.selection?.anchor ?? selecting.anchor;
+    if (event.shiftKey && anchor !== null)
+        selecting.selection = { anchor, head: place };
     else if (event.detail >= 2) {
         const [anchor, head] = around(place, event.detail >= 3);
         selecting.selection = { anchor, head };
     } else {
         selecting.selection = { anchor: place, head: place };
+        selecting.anchor = place;
     }
     view.redraw();
 }

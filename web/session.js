@@ -67,6 +67,7 @@ export class Session {
         this.runs = [{ number: 1, line: 0, started: new Date(), reports: 0 }];
         /** @type {Report[]} */
         this.reports = [];
+        this.reportCount = 0;              // reports begun, those dropped too
         /** @type {Section[]} */
         this.sections = [];
         /** @type {Array<{ packer: Packer, chunk: object | null, bytes: Uint8Array, used: number }>} */
@@ -127,7 +128,7 @@ export class Session {
         for (const [offset, title] of chunk.titles) {
             const line = this.lineAt(start + offset);
             if (title === TITLES[0])
-                this.reports.push({ number: this.reports.length + 1, run: this.run,
+                this.reports.push({ number: ++this.reportCount, run: this.run,
                                     inRun: this.runs[this.runs.length - 1].reports++, line, size: null, reading, file });
             const report = this.reports.at(-1);
             if (report !== undefined && report.run === this.run)
@@ -487,8 +488,11 @@ export class Session {
         this.starts.copyWithin(0, k, this.count);
         this.count -= k;
         this.base += k;
-        this.sections = this.sections.filter(section => section.line >= this.base);
-        this.reports = this.reports.filter(report => report.line >= this.base);
+        // The section that the first kept line is in stays, and its report,
+        // though their titles are gone: the lines kept are still theirs.
+        const into = this.sections.filter(section => section.line < this.base).at(-1);
+        this.sections = this.sections.filter(section => section.line >= this.base || section === into);
+        this.reports = this.reports.filter(report => report.line >= this.base || report === into?.report);
         for (const lines of [this.echoes, this.pageLines])
             for (const line of lines.keys())
                 if (line < this.base)

@@ -19,7 +19,7 @@
 // width far beyond any screen.
 //
 //   setStreaming(on), followOutput(), followingOutput(), revealPrompt()
-//   goToLine(line, focus), topPlace(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
+//   goToLine(line, focus), topPlace(), goneTo(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
 //   onDraw(listener), onMarks(marks), redraw(), pageText(pageLine)
 import { onLanguage, t } from './language.js';
 import { session, widthOf } from './session.js';
@@ -389,6 +389,9 @@ export function goToLine(line, focus = line) {
 export function topPlace() {
     return Math.min(session.lastLine, view.top);
 }
+
+/** The line gone to last, while the view stays where the going put it; else null. */
+export const goneTo = () => (view.target !== null ? view.target.line : null);
 
 /**
  * The line that the view is about: the one gone to last, while the view

@@ -36,12 +36,14 @@ const temporary = prefix => fs.mkdtempSync(path.join(os.tmpdir(), `gauss-jordan-
 // A browser of the engine: lang is the language it prefers (as a browser
 // set to that language asks for pages), forcedColors a system that forces
 // its colours on pages (Windows' high contrast themes), which WebKit has not;
-// downloads go to the folder browser.downloads.
-export async function launch(engine, { lang = 'en-US', forcedColors = false } = {}) {
+// keysWhileLoading lets keys reach a page that is still loading (WebDriver
+// holds every command of WebKit's until the load ends; the two protocols of
+// puppeteer never do). Downloads go to the folder browser.downloads.
+export async function launch(engine, { lang = 'en-US', forcedColors = false, keysWhileLoading = false } = {}) {
     if (forcedColors && engine === 'webkit')
         throw new Error('WebKit has no forced colours');
     const downloads = temporary('downloads');
-    const browser = engine === 'webkit' ? await launchWebKit(lang, downloads)
+    const browser = engine === 'webkit' ? await launchWebKit(lang, downloads, keysWhileLoading)
                                         : await launchPuppeteer(engine, lang, downloads, forcedColors);
     browser.engine = engine;
     browser.downloads = downloads;
@@ -206,7 +208,7 @@ function webKitLocale(lang) {
     return lang.startsWith('en') ? 'C.UTF-8' : `${lang.replace('-', '_')}.UTF-8`;
 }
 
-async function launchWebKit(lang, downloads) {
+async function launchWebKit(lang, downloads, keysWhileLoading) {
     const screen = await display();
     const config = webKitConfig(downloads);
     const port = await freePort();
@@ -233,6 +235,7 @@ async function launchWebKit(lang, downloads) {
         try {
             session = await call('POST', '/session', { capabilities: { alwaysMatch: {
                 browserName: 'MiniBrowser',
+                pageLoadStrategy: keysWhileLoading ? 'none' : 'normal',
                 'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
             } } }, SESSION_TIMEOUT);
         } catch (error) {

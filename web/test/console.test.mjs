@@ -90,6 +90,13 @@ describe(`the console in ${engine}`, () => {
         await page.evaluate(() => { window.copied = []; });
         await page.press('c', ['Control']);
         assert.equal(await lastCopy(page), lines.slice(title, title + 14).join('\n') + '\n');
+        // A click sets the anchor of a selection, and a shift+click
+        // elsewhere selects from it, as in any text.
+        await page.mouse([await pointOf(page, texts.result, 0, 8)]);
+        await page.mouse([await pointOf(page, texts.result, 0, 11)], ['Shift']);
+        await page.evaluate(() => { window.copied = []; });
+        await page.press('c', ['Control']);
+        assert.equal(await lastCopy(page), lines.slice(title + 8, title + 11).join('\n') + '\n');
         await page.close();
     });
 
@@ -228,6 +235,16 @@ describe(`the console in ${engine}`, () => {
         await page.focus('#find-text');
         await page.press('Enter');
         assert.equal(await said(), '\u201cresult\u201d is not found below.');
+        // A match on a report's first line: the line above the console names
+        // the report, not the lines before it that show above the match.
+        await page.click('#match-case');
+        await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
+        await page.focus('#find-text');
+        await page.evaluate(() => { document.getElementById('find-text').value = ''; });
+        await page.type(TITLES[0]);
+        await page.press('Enter');
+        await page.waitFor(wanted => document.getElementById('where').textContent === wanted, 5000,
+                           `Report 1 (3 \u00d7 3): ${TITLES[0]}`);
         await page.close();
     });
 
@@ -249,6 +266,13 @@ describe(`the console in ${engine}`, () => {
         const labels = (await goToLabels(page)).filter(label => !label.includes(': column '));
         assert.deepEqual(labels, [[1, 3], [2, 2], [3, 60], [4, 1]].flatMap(([number, n]) =>
             [name(number, n), ...TITLES.map(title => `${name(number, n)}: ${title}`)]));
+        // The line above the console names the report gone to, where it
+        // begins, not the end of the one before that shows above its title.
+        for (const [number, n] of [[1, 3], [3, 60], [2, 2]]) {
+            const place = `${name(number, n)}: ${TITLES[0]}`;
+            await goTo(page, name(number, n));
+            await page.waitFor(wanted => document.getElementById('where').textContent === wanted, 5000, place);
+        }
         for (let twice = 0; twice < 2; ++twice) {
             await goTo(page, `${name(2, 2)}: ${texts.result}`);
             assert.equal(await topOfView(page), texts.result);

@@ -18,6 +18,7 @@ import {
     openPage, pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
     untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
+import { launch } from './browsers.mjs';
 
 useBrowser();
 
@@ -29,12 +30,13 @@ describe(`the page in ${engine}`, () => {
         await answer(page, '-1', 'ended', 2);
         assert.equal(await screenText(page), withEchoes(report('example_3x3.txt'), ['3', '-1']));
         assert.match(await textOf(page, '#status'), /ended, with exit status 0/);
-        // UTF-8 first; then the console program's own bytes. Each file is
+        // UTF-8 first, the run as the console shows it, the answers typed
+        // among it; then the console program's own bytes. Each file is
         // named by the time the run began, and the page says what it saved.
         const expected = native(sample, '3\n-1\n');
         const utf8 = await saved(page, '#save-utf8');
         assert.match(utf8.name, /^gauss-jordan-\d{4}-\d\d-\d\d-\d{6}\.txt$/);
-        assert.equal(utf8.bytes.toString('utf8'), decode(expected));
+        assert.equal(utf8.bytes.toString('utf8'), withEchoes(decode(expected), ['3', '-1']));
         assert.match(await textOf(page, '#said'), new RegExp(`Saved ${utf8.name} \\(${(utf8.bytes.length / 1024).toFixed(1)} KiB, UTF-8\\)`));
         const cp949 = await saved(page, '#save-cp949');
         assert.equal(cp949.name, utf8.name.replace('.txt', '-cp949.txt'));
@@ -42,6 +44,31 @@ describe(`the page in ${engine}`, () => {
         assert.match(await textOf(page, '#said'), /code page 949/);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
+    });
+
+    it('keeps what is typed at the prompt from the first moment of a load, before its scripts run', async () => {
+        const browser = await launch(engine, { keysWhileLoading: true });
+        try {
+            const page = await openPage({ on: browser });
+            // The page again, its modules two seconds late; the keys typed
+            // as soon as the answer field is there, with the focus, before
+            // them.
+            await page.evaluate(() => { location.href = 'slow-page.js/'; });
+            await page.waitFor(() => location.pathname === '/slow-page.js/' && document.activeElement?.id === 'answer' &&
+                                     window.gaussJordan === undefined, 10000);
+            await page.type('2');
+            await page.press('Enter');
+            await page.type('-');
+            assert.equal(await page.evaluate(() => window.gaussJordan === undefined), true, 'typed before the modules ran');
+            await waitFor(page, 'waiting', 2);
+            // Echoed where it was typed, before the program wrote, as a
+            // terminal echoes typeahead; the line not yet entered stays.
+            assert.equal(await screenText(page), '2\n' + untilLastPrompt(nativeText(sample, '2\n-1\n')));
+            assert.equal(await page.evaluate(() => document.getElementById('answer').value), '-');
+            await page.close();
+        } finally {
+            await browser.close();
+        }
     });
 
     it('takes several sizes typed on one line, one per prompt', async () => {
@@ -183,13 +210,19 @@ describe(`the page in ${engine}`, () => {
 
     it('names the file and the status when the program, its packer or the sample cannot be fetched', async () => {
         for (const name of ['gauss-jordan.wasm', 'pack.wasm', 'matrix.txt']) {
-            const page = await openPage({ path: `without-${name}/`, wait: false });
+            // On a laptop's screen, where the status line stays in view.
+            const page = await openPage({ path: `without-${name}/`, wait: false, width: 1366, height: 768 });
             const said = () => document.getElementById('status').textContent + ' ' +
                                document.getElementById('file-note').textContent;
             await page.waitFor(name => (document.getElementById('status').textContent + ' ' +
                                         document.getElementById('file-note').textContent).includes(name), 60000, name);
             assert.match(await page.evaluate(said), new RegExp(`${name.replace('.', '\\.')} could not be loaded: HTTP 404`));
             assert.doesNotMatch(await page.evaluate(() => document.getElementById('data').value), /Not Found/);
+            const status = await page.evaluate(() => {
+                const box = document.getElementById('status').getBoundingClientRect();
+                return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
+            });
+            assert.ok(status, 'the status line in view');
             await page.close();
         }
     });

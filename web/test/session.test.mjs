@@ -129,6 +129,26 @@ describe('the kept session', () => {
         assert.equal(joined(session.saved()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
     });
 
+    it('keeps the report whose start it dropped for the part of it kept, and numbers the next reports on', () => {
+        // Four reports of size 3, about 3,000 bytes each; the first 4,000
+        // bytes dropped, wherever the chunks are cut.
+        const bytes = native(program, '1 2 3\n4 5 6\n7 8 10\n', '3 3 3 3\n-1\n');
+        const title = Buffer.from(TITLES[0]);
+        const starts = [];
+        for (let at = bytes.indexOf(title); at >= 0; at = bytes.indexOf(title, at + 1))
+            starts.push(at);
+        for (const step of [500, 777, 1024]) {
+            const cuts = Array.from({ length: Math.ceil(bytes.length / step) }, (_, k) => (k + 1) * step);
+            const session = kept(bytes, cuts, bytes.length - 4000);
+            assert.ok(session.dropped > starts[0], `${step}: the first report's start is kept`);
+            const first = session.where(session.firstLine);
+            const holding = starts.filter(start => start < session.dropped).length;
+            assert.equal(first.report?.number, holding, `${step}: the first line kept`);
+            assert.deepEqual(session.reports.map(report => report.number),
+                             Array.from({ length: 5 - holding }, (_, k) => holding + k), `${step}`);
+        }
+    });
+
     it('shows the columns in view, a Hangul syllable as two of them, and the echo after the output', () => {
         // "elimination후,": eleven letters, a syllable in columns 11 and 12,
         // a comma.
