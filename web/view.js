@@ -399,7 +399,7 @@ export const goneTo = () => (view.target !== null ? view.target.line : null);
  * cannot come to the top), else the second below the top of the view.
  */
 export function focusLine() {
-    return view.target !== null ? view.target.line : Math.min(session.lastLine, view.top + 2);
+    return goneTo() ?? Math.min(session.lastLine, view.top + 2);
 }
 
 /**

@@ -24,6 +24,14 @@ async function stepsAt(page, label) {
     return settled(page);
 }
 
+// The data file typed, then a size answered once the file's note is made
+// (300 ms after the last keystroke).
+async function reportOn(page, file, size, prompts) {
+    await editData(page, file);
+    await pause(400);
+    await answer(page, size, 'waiting', prompts);
+}
+
 async function settled(page) {
     let last = null;
     for (let tries = 0; tries < 50; ++tries) {
@@ -101,9 +109,7 @@ describe(`the steps in ${engine}`, () => {
         // own largest entries they would measure 1/2 and 1, but the scale
         // factors 2 and 4 give 1/2 and 1/4, and row 2 keeps the pivot.
         const page = await openPage();
-        await editData(page, '1 0 0\n2 1 2\n4 1 0\n');
-        await pause(400);
-        await answer(page, '3', 'waiting', 2);
+        await reportOn(page, '1 0 0\n2 1 2\n4 1 0\n', '3', 2);
         assert.deepEqual((await goToLabels(page)).filter(label => label.includes('column')),
                          ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, no exchange']);
         await goTo(page, 'Report 1 (3 \u00d7 3): column 2, no exchange');
@@ -116,9 +122,7 @@ describe(`the steps in ${engine}`, () => {
 
     it('says what a zero row and a zero pivot do, and that sizes 1 and 0 have nothing to eliminate', async () => {
         const page = await openPage();
-        await editData(page, '0 0\n1 1\n');
-        await pause(400);
-        await answer(page, '2', 'waiting', 2);
+        await reportOn(page, '0 0\n1 1\n', '2', 2);
         const forward = await stepsAt(page, 'Report 1 (2 \u00d7 2): 2. Forward');
         assert.ok(forward.includes('R\u2081 (pivot)0.000000.00000nan'), forward);
         assert.ok(forward.includes('Row 1 is a zero row: its measure is 0/0, NaN, which no comparison passes, so it ' +
@@ -209,14 +213,10 @@ describe(`the steps in ${engine}`, () => {
         const exchange = await findText(page, 'row_exchange');
         assert.ok(exchange.includes('R\u2082141/4R\u2083 (pivot)391/3'), exchange);
         // 0.1 is 1/10: the scale factors of a decimal file as written.
-        await editData(page, '0.1 0.2\n0.3 0.5\n');
-        await pause(400);
-        await answer(page, '2', 'waiting', 3);
+        await reportOn(page, '0.1 0.2\n0.3 0.5\n', '2', 3);
         assert.ok((await stepsAt(page, 'Report 2 (2 \u00d7 2): 1. Original')).includes('s\u2081 = 1/5, s\u2082 = 1/2'));
         // Past the bound the control is off, and says why.
-        await editData(page, Array.from({ length: 81 }, (_, k) => String(k % 7 + (k % 10 === 0 ? 9 : 0))).join(' '));
-        await pause(400);
-        await answer(page, '9', 'waiting', 4);
+        await reportOn(page, Array.from({ length: 81 }, (_, k) => String(k % 7 + (k % 10 === 0 ? 9 : 0))).join(' '), '9', 4);
         await goTo(page, 'Report 3 (9 \u00d7 9): 1. Original');
         await settled(page);
         assert.equal(await page.evaluate(() => document.getElementById('fractions').disabled), true);
@@ -227,9 +227,7 @@ describe(`the steps in ${engine}`, () => {
 
     it('saves the run with its steps before each printout', async () => {
         const page = await openPage();
-        await editData(page, '1 2\n3 4\n');
-        await pause(400);
-        await answer(page, '2', 'waiting', 2);
+        await reportOn(page, '1 2\n3 4\n', '2', 2);
         const file = await saved(page, '#save-steps');
         const text = file.bytes.toString('utf8');
         assert.match(file.name, /-steps\.txt$/);
