@@ -119,6 +119,8 @@ selecting.box.addEventListener('mousedown', event => {
     event.preventDefault();
     if (document.activeElement !== selecting.box)
         selecting.answer.focus({ preventScroll: true });
+    if (nativeSelection() !== null)
+        window.getSelection()?.removeAllRanges();
     selectFrom(event);
     selecting.drag = { x: event.clientX, y: event.clientY, timer: setInterval(dragScroll, 50) };
 });
@@ -182,6 +184,16 @@ function nativeSelection() {
     const head = view.placeInLines(chosen.focusNode, chosen.focusOffset);
     return anchor === null || head === null ? null : { anchor, head };
 }
+
+// A selection that the browser makes over the lines is the console's from
+// then on, so that a newer one is what a copy takes.
+document.addEventListener('selectionchange', () => {
+    const chosen = nativeSelection();
+    if (chosen !== null) {
+        selecting.selection = chosen;
+        view.redraw();
+    }
+});
 
 // A browser copies only where something is selected; the console's own
 // selection is no selection of the page's, so what the browser's Copy

@@ -97,6 +97,17 @@ describe(`the console in ${engine}`, () => {
         await page.evaluate(() => { window.copied = []; });
         await page.press('c', ['Control']);
         assert.equal(await lastCopy(page), lines.slice(title + 8, title + 11).join('\n') + '\n');
+        // A drag to the right half of a field's last character takes it,
+        // one to its left half stops before it.
+        const row = lines.findIndex((line, k) => k > title + 8 && /^ +-?\d/.test(line));
+        const field = lines[row].match(/^ *\S+/)[0].length;
+        for (const [at, copied] of [[field - 0.3, field], [field - 0.7, field - 1]]) {
+            await page.mouse([await pointOf(page, texts.result, 0, row - title),
+                              await pointOf(page, texts.result, at, row - title)]);
+            await page.evaluate(() => { window.copied = []; });
+            await page.press('c', ['Control']);
+            assert.equal(await lastCopy(page), lines[row].slice(0, copied), `to column ${at}`);
+        }
         await page.close();
     });
 
@@ -160,7 +171,16 @@ describe(`the console in ${engine}`, () => {
         await answer(page, '3', 'waiting', 3);
         const said = await told();
         assert.ok(said.startsWith(`${texts.original}\n${texts.pair_title.trimEnd()}\n`), said);
-        assert.match(said, /more lines: Tab to the console/);
+        // The head is the report's first four lines that say something (no
+        // blank, no rule); the count is of the lines after it but the
+        // prompt, which is said last.
+        const shown = withEchoes(untilLastPrompt(nativeText(await page.evaluate(() => document.getElementById('data').value),
+                                                            'abc\n3\n-1\n')), ['abc', '3']).split('\n');
+        const output = shown.slice(shown.indexOf(PROMPT + '3') + 1);
+        let head = 0;
+        for (let sayable = 0; sayable < 4; ++head)
+            sayable += output[head].trim() !== '' && !/^-+$/.test(output[head]) ? 1 : 0;
+        assert.ok(said.includes(`\u2026and ${output.length - 1 - head} more lines: Tab to the console`), said);
         assert.ok(said.endsWith(prompt));
         // The program's text is Korean, the page's own English.
         assert.deepEqual(await page.evaluate(() => [
@@ -245,6 +265,43 @@ describe(`the console in ${engine}`, () => {
         await page.press('Enter');
         await page.waitFor(wanted => document.getElementById('where').textContent === wanted, 5000,
                            `Report 1 (3 \u00d7 3): ${TITLES[0]}`);
+        // The mark of a match after Hangul, each syllable two columns, is
+        // over the match as the line shows it.
+        await page.evaluate(() => { document.getElementById('find-text').value = ''; });
+        await page.type('inverse');
+        await page.press('Enter');
+        await page.waitFor(() => document.querySelectorAll('#marks .found').length === 1, 5000);
+        const [mark, shown] = await page.evaluate(note => {
+            const line = [...document.getElementById('lines').children].find(node => node.textContent === note);
+            const range = document.createRange();
+            const text = line.firstChild;
+            range.setStart(text, note.indexOf('inverse'));
+            range.setEnd(text, note.indexOf('inverse') + 'inverse'.length);
+            const box = rect => [Math.round(rect.left), Math.round(rect.width)];
+            return [box(document.querySelector('#marks .found').getBoundingClientRect()), box(range.getBoundingClientRect())];
+        }, texts.verification_note.trimEnd());
+        assert.ok(Math.abs(mark[0] - shown[0]) <= 1 && Math.abs(mark[1] - shown[1]) <= 1, `mark ${mark}, text ${shown}`);
+        await page.close();
+    });
+
+    it('copies what the browser selected over Hangul, a syllable two columns, as the line shows it', async () => {
+        const page = await openPage();
+        await hearCopies(page);
+        await answer(page, '3', 'waiting', 2);
+        await goTo(page, `Report 1 (3 \u00d7 3): ${texts.verification}`);
+        await pause(100);
+        const note = texts.verification_note.trimEnd();
+        const cases = [['\uD589\uB82C\uC774 identity\uC640', 0], ['inverse', 0], ['identity', 3]];
+        for (const [text, shift] of cases) {
+            const from = note.indexOf(text) + shift;
+            await page.evaluate((note, from, to) => {
+                const line = [...document.getElementById('lines').children].find(node => node.textContent === note);
+                window.getSelection().setBaseAndExtent(line.firstChild, from, line.firstChild, to);
+            }, note, from, from + text.length - shift);
+            await page.evaluate(() => { window.copied = []; });
+            await page.press('c', ['Control']);
+            assert.equal(await lastCopy(page), text.slice(shift));
+        }
         await page.close();
     });
 

@@ -78,10 +78,18 @@ describe('the kept session', () => {
         const lines = text.split('\n');
         const titled = lines.flatMap((line, k) => (TITLES.includes(line) ? [k] : []));
         assert.equal(titled.length, 5);
-        // Cut in the middle of each title, every 997 bytes, and not at all.
+        // Cut in the middle of each title, right after its last character
+        // (its line feed in the next block), inside a syllable (what a
+        // line and Save of the text give is the syllable whole), every 997
+        // bytes, and not at all.
         const middles = TITLES.map(title => report.indexOf(Buffer.from(title)) + 4);
+        const ends = TITLES.map(title => report.indexOf(Buffer.from(title)) + title.length);
+        const syllables = [];
+        const after = Buffer.from('n\xC8\xC4', 'latin1');   // 'elimination' and its first syllable
+        for (let at = report.indexOf(after); at >= 0 && syllables.length < 50; at = report.indexOf(after, at + 1000))
+            syllables.push(at + 2);
         const every = Array.from({ length: Math.ceil(report.length / 997) }, (_, k) => (k + 1) * 997);
-        for (const cuts of [middles, every, []]) {
+        for (const cuts of [middles, ends, syllables, every, []]) {
             const session = kept(report, cuts);
             assert.equal(session.text(), text);
             assert.equal(session.lines, lines.length);
