@@ -7,7 +7,10 @@
 // loaded from a file, or kept from one, are the data file as they are until
 // the text is edited. An edit costs the typing nothing: the bytes are made
 // from the text when they are needed, and the note and the kept copy follow
-// a moment after the typing stops.
+// a moment after the typing stops, or at once when the page goes.
+//
+// Every tab of the page keeps the same file: the newest change in any of
+// them. A tab shows a newer one kept by another, and says so.
 //
 // Each version of the file is checked once: the note and the reports of
 // that version share the reading.
@@ -17,13 +20,27 @@
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { explain } from './checker.js';
 import { show } from './language.js';
-import { keep, recall } from './store.js';
+import { keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 
 /** @typedef {import('./checker.js').Reading} Reading */
 /** @typedef {[string, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
 
 const NOTE_DELAY = 300;           // ms after the last keystroke before the note is made again
-const KEEP_DELAY = 1000;          // and before the file is kept
+const KEEP_DELAY = 300;           // and before the file is kept (a page that goes keeps it at once)
+const KEPT = 'data-file';         // the name it is kept by
+
+// This tab, whose id lasts through a reload (session storage is the tab's
+// own): a file kept by another tab is said to be that tab's.
+const tab = (() => {
+    try {
+        const known = sessionStorage.getItem('gauss-jordan:tab');
+        const id = known ?? Math.random().toString(36).slice(2);
+        sessionStorage.setItem('gauss-jordan:tab', id);
+        return { id, known: known !== null };
+    } catch {
+        return { id: Math.random().toString(36).slice(2), known: false };
+    }
+})();
 
 /** @param {string} id */
 const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
@@ -45,6 +62,9 @@ const pane = {
     /** @type {{ bytes: Uint8Array, loaded: boolean } | null} */
     replaced: null,               // what the sample replaced, for Undo
     kept: false,                  // the file shown is the one kept from an earlier visit
+    elsewhere: false,             // and another tab changed it last
+    changed: 0,                   // when the file shown was changed (ms since 1970), in whichever tab
+    unkept: false,                // a change of this tab's is not yet kept
     /** @type {Sentence | null} */
     failed: null,                 // why the sample could not be had, as a sentence of the note
     /** @type {Sentence | null} */
@@ -118,10 +138,13 @@ export function checkerFailed(file, status) {
 }
 
 /**
+ * A file in the pane: a change made now, which is kept, or one that was
+ * kept already (its time is the time of its change).
  * @param {Uint8Array} bytes
  * @param {boolean} loaded
+ * @param {number | null} keptAt
  */
-function showFile(bytes, loaded) {
+function showFile(bytes, loaded, keptAt = null) {
     pane.failed = null;
     pane.bytes = bytes;
     pane.edited = false;
@@ -129,7 +152,12 @@ function showFile(bytes, loaded) {
     pane.version += 1;
     pane.text.value = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
     makeNote();
-    keepLater(0);
+    if (keptAt === null) {
+        pane.changed = Date.now();
+        keepLater(0);
+    } else {
+        pane.changed = keptAt;
+    }
 }
 
 // The note: what the program reads of the file (or why the sample could
@@ -146,7 +174,7 @@ function makeNote() {
     if (pane.unchecked !== null)
         sentences.push(pane.unchecked);
     if (pane.kept)
-        sentences.unshift(['keptFile']);
+        sentences.unshift([pane.elsewhere ? 'changedInAnotherTab' : 'keptFile']);
     showSentences(sentences);
     pane.note.dataset.version = String(pane.version);   // the change of the file that the note is of
 }
@@ -162,14 +190,34 @@ function showSentences(sentences) {
     pane.note.replaceChildren(...parts);
 }
 
+const keptValue = () => ({ bytes: fileBytes(), loaded: pane.loaded, time: pane.changed, tab: tab.id });
+
 /** @param {number} delay */
 function keepLater(delay) {
+    pane.unkept = true;
     if (pane.keepTimer !== null)
         clearTimeout(pane.keepTimer);
-    pane.keepTimer = setTimeout(() => {
+    pane.keepTimer = setTimeout(async () => {
         pane.keepTimer = null;
-        keep('data-file', { bytes: fileBytes(), loaded: pane.loaded });
+        const time = pane.changed;
+        await keepNewer(KEPT, keptValue());
+        if (pane.changed === time && pane.keepTimer === null)
+            pane.unkept = false;
     }, delay);
+}
+
+// The page goes (a reload, a closed tab) or is hidden, after which it may
+// be ended unasked: a change not yet kept is kept at once, as well as the
+// page's last moments allow.
+function keepBeforeGoing() {
+    if (!pane.unkept)
+        return;
+    if (pane.keepTimer !== null)
+        clearTimeout(pane.keepTimer);
+    pane.keepTimer = null;
+    const value = keptValue();
+    keepAtOnce(KEPT, value);
+    keepNewer(KEPT, value);
 }
 
 function edited() {
@@ -177,6 +225,8 @@ function edited() {
     pane.edited = true;
     pane.loaded = false;
     pane.kept = false;
+    pane.elsewhere = false;
+    pane.changed = Date.now();
     pane.version += 1;
     pane.replaced = null;
     pane.undoNote.hidden = true;
@@ -217,10 +267,11 @@ async function toSample() {
  */
 export async function openDataFile(fetchBytes) {
     pane.fetchBytes = fetchBytes;
-    const kept = await recall('data-file');
+    const kept = await recallNewest(KEPT);
     if (kept !== undefined && kept.bytes instanceof Uint8Array && !pane.edited) {
         pane.kept = true;
-        showFile(kept.bytes, kept.loaded === true);
+        pane.elsewhere = tab.known && kept.tab !== tab.id;
+        showFile(kept.bytes, kept.loaded === true, kept.time ?? 0);
         return;
     }
     if (await loadSample() && pane.sample !== null)
@@ -248,11 +299,29 @@ pane.undoButton.addEventListener('click', () => {
     showFile(bytes, loaded);
     pane.text.focus();
 });
-// What is typed last is kept before the page goes.
-window.addEventListener('pagehide', () => {
-    if (pane.keepTimer !== null) {
+window.addEventListener('pagehide', keepBeforeGoing);
+document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden')
+        keepBeforeGoing();
+});
+// A newer file kept by another tab takes the place of this one's (which is
+// older, and is not kept); one that a tab kept at once as it went is kept
+// here too, as its own write may not have finished.
+onKept(async (name, atOnce) => {
+    if (name !== KEPT)
+        return;
+    const kept = atOnce ?? await recall(name);
+    if (kept === undefined || !(kept.bytes instanceof Uint8Array) || !(kept.time > pane.changed))
+        return;
+    if (pane.keepTimer !== null)
         clearTimeout(pane.keepTimer);
-        pane.keepTimer = null;
-        keep('data-file', { bytes: fileBytes(), loaded: pane.loaded });
-    }
+    pane.keepTimer = null;
+    pane.unkept = false;
+    pane.kept = true;
+    pane.elsewhere = true;
+    pane.replaced = null;
+    pane.undoNote.hidden = true;
+    showFile(kept.bytes, kept.loaded === true, kept.time);
+    if (atOnce !== null)
+        keepNewer(KEPT, atOnce);
 });

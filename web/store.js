@@ -1,15 +1,28 @@
-// store.js - what the page keeps in the browser between visits: the data
-// file, its bytes as they are (a loaded file's encoding and byte order mark
-// included), in IndexedDB, which holds a file of any size that local
-// storage would refuse. Where the browser keeps nothing (storage turned
-// off, a private window that refuses it), nothing is kept and nothing
-// fails.
+// store.js - what the page keeps in the browser between visits and shares
+// between its tabs: the data file, its bytes as they are (a loaded file's
+// encoding and byte order mark included), in IndexedDB, which holds a file
+// of any size that local storage would refuse. A kept thing carries the
+// time of the change that made it, and a newer one is never replaced by an
+// older. Where the browser keeps nothing (storage turned off, a private
+// window that refuses it), nothing is kept and nothing fails.
 //
-//   await keep('data-file', { bytes, loaded });   await recall('data-file')
+//   await keepNewer(name, value)   value: { time, tab, ... }; false if a newer one is kept
+//   await recall(name)
+//   keepAtOnce(name, value)        at once, for a page that goes (small values only)
+//   await recallNewest(name)       the newer of the two kept ways, the other brought up to it
+//   onKept(listener)               another tab kept something
+
+/** @typedef {{ time: number, tab: string, bytes: Uint8Array, [key: string]: any }} Kept */
+
+const AT_ONCE_LIMIT = 1 << 20;    // bytes that keepAtOnce takes: local storage holds a few MiB
 
 const store = {
     /** @type {Promise<IDBDatabase | null> | null} */
     database: null,     // a promise of the opened database, or of null
+    /** @type {BroadcastChannel | null} */
+    channel: null,      // to the page's other tabs
+    /** @type {Array<(name: string, kept: Kept | null) => void>} */
+    listeners: [],
 };
 
 /** @returns {Promise<IDBDatabase | null>} */
@@ -29,18 +42,17 @@ function open() {
 }
 
 /**
- * One request on the kept things, its result or undefined.
- * @param {IDBTransactionMode} mode
- * @param {(kept: IDBObjectStore) => IDBRequest} make
- * @returns {Promise<any>}
+ * The kept thing of that name, or undefined.
+ * @param {string} name
+ * @returns {Promise<Kept | undefined>}
  */
-async function request(mode, make) {
+export async function recall(name) {
     const database = await open();
     if (database === null)
         return undefined;
     return new Promise(resolve => {
         try {
-            const done = make(database.transaction('kept', mode).objectStore('kept'));
+            const done = database.transaction('kept', 'readonly').objectStore('kept').get(name);
             done.onsuccess = () => resolve(done.result);
             done.onerror = () => resolve(undefined);
         } catch {
@@ -50,9 +62,144 @@ async function request(mode, make) {
 }
 
 /**
+ * Keeps the value unless a newer one is kept: both read and written in one
+ * transaction, so that no other tab's write comes between them. The other
+ * tabs are told once it is kept.
  * @param {string} name
- * @param {any} value
+ * @param {Kept} value
+ * @returns {Promise<boolean>}
  */
-export const keep = (name, value) => request('readwrite', kept => kept.put(value, name));
+export async function keepNewer(name, value) {
+    const database = await open();
+    if (database === null)
+        return false;
+    const kept = await new Promise(resolve => {
+        try {
+            const transaction = database.transaction('kept', 'readwrite');
+            const objects = transaction.objectStore('kept');
+            let put = false;
+            const older = objects.get(name);
+            older.onsuccess = () => {
+                if (!(older.result?.time > value.time)) {
+                    objects.put(value, name);
+                    put = true;
+                }
+            };
+            transaction.oncomplete = () => resolve(put);
+            transaction.onerror = () => resolve(false);
+            transaction.onabort = () => resolve(false);
+        } catch {
+            resolve(false);
+        }
+    });
+    if (kept)
+        tell(name);
+    return kept;
+}
+
+// --- kept at once ------------------------------------------------------------
+
+// A page that goes (a reload, a closed tab) cannot wait for IndexedDB: a
+// write begun then may not be done before the page is. Local storage
+// writes at once, so the last change goes there too, and the next visit
+// takes whichever of the two is newer.
+const atOnceName = (/** @type {string} */ name) => `gauss-jordan:${name}`;
+
+/**
+ * @param {string} name
+ * @param {Kept} value
+ */
+export function keepAtOnce(name, value) {
+    if (value.bytes.length > AT_ONCE_LIMIT)
+        return;
+    try {
+        let binary = '';
+        for (let at = 0; at < value.bytes.length; at += 8192)
+            binary += String.fromCharCode(...value.bytes.subarray(at, at + 8192));
+        localStorage.setItem(atOnceName(name), JSON.stringify({ ...value, bytes: binary }));
+    } catch {
+        // No local storage, or too little of it: the write to IndexedDB is all.
+    }
+}
+
+/**
+ * @param {string | null} text
+ * @returns {Kept | null}
+ */
+function readAtOnce(text) {
+    try {
+        const value = JSON.parse(text ?? 'null');
+        if (value === null || typeof value.bytes !== 'string' || typeof value.time !== 'number')
+            return null;
+        return { ...value, bytes: Uint8Array.from(value.bytes, (/** @type {string} */ c) => c.charCodeAt(0)) };
+    } catch {
+        return null;
+    }
+}
+
 /** @param {string} name */
-export const recall = name => request('readonly', kept => kept.get(name));
+function forgetAtOnce(name) {
+    try {
+        localStorage.removeItem(atOnceName(name));
+    } catch {
+        // Nothing was kept there.
+    }
+}
+
+/**
+ * The newest of what IndexedDB and local storage keep of that name; one
+ * kept at once is moved into IndexedDB.
+ * @param {string} name
+ * @returns {Promise<Kept | undefined>}
+ */
+export async function recallNewest(name) {
+    let atOnce = null;
+    try {
+        atOnce = readAtOnce(localStorage.getItem(atOnceName(name)));
+    } catch {
+        atOnce = null;
+    }
+    if (atOnce !== null)
+        await keepNewer(name, atOnce);
+    forgetAtOnce(name);
+    return recall(name);
+}
+
+// --- the other tabs ----------------------------------------------------------
+
+/** @param {string} name */
+function tell(name) {
+    try {
+        store.channel?.postMessage({ name });
+    } catch {
+        // A tab alone.
+    }
+}
+
+/**
+ * Called when another tab kept something: its name, and what it kept at
+ * once as it went (or null: recall it).
+ * @param {(name: string, kept: Kept | null) => void} listener
+ */
+export function onKept(listener) {
+    store.listeners.push(listener);
+}
+
+try {
+    store.channel = new BroadcastChannel('gauss-jordan');
+    store.channel.onmessage = event => {
+        for (const listener of store.listeners)
+            listener(String(event.data?.name), null);
+    };
+} catch {
+    store.channel = null;
+}
+window.addEventListener('storage', event => {
+    if (event.key === null || !event.key.startsWith('gauss-jordan:') || event.newValue === null)
+        return;
+    const kept = readAtOnce(event.newValue);
+    if (kept !== null)
+        for (const listener of store.listeners)
+            listener(event.key.slice('gauss-jordan:'.length), kept);
+});
+

@@ -103,6 +103,7 @@ export default {
     meantSpace: 'This space is not one of the blanks the program skips: type an ordinary space.',
     meantOther: 'The program reads only ASCII digits, signs, points, exponents and blanks.',
     keptFile: 'This is your file from your last visit, kept in this browser.',
+    changedInAnotherTab: 'This file was changed in another tab of this page, and is shown here as it is there.',
     notChecked: 'The page could not check what the program reads of this file. The program reads it all ' +
                 'the same, and its report shows the matrix it read.',
 

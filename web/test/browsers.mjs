@@ -246,9 +246,31 @@ async function launchWebKit(lang, downloads, keysWhileLoading) {
         }
     }
     const at = `/session/${session.sessionId}`;
+    // Each page is a window of the session: the first one it opened, else
+    // a tab of its own while that one is in use. A command goes to its
+    // page's window.
+    const windows = { first: await call('GET', `${at}/window`), firstInUse: false, current: null };
     return {
         async newPage(width = 1280, height = 900) {
-            const page = webDriverPage((method, where, body) => call(method, at + where, body));
+            const own = windows.firstInUse;
+            const handle = own ? (await call('POST', `${at}/window/new`, { type: 'tab' })).handle : windows.first;
+            windows.firstInUse ||= !own;
+            const onWindow = async (method, where, body) => {
+                if (windows.current !== handle) {
+                    await call('POST', `${at}/window`, { handle });
+                    windows.current = handle;
+                }
+                return call(method, at + where, body);
+            };
+            const page = webDriverPage(onWindow, async () => {
+                if (own) {
+                    await onWindow('DELETE', '/window');
+                    windows.current = null;
+                } else {
+                    await onWindow('POST', '/url', { url: 'about:blank' });
+                    windows.firstInUse = false;
+                }
+            });
             await page.resize(width, height);
             return page;
         },
@@ -281,7 +303,7 @@ const webDriverKeys = {
 };
 const keyValue = key => webDriverKeys[key] ?? key;
 
-function webDriverPage(call) {
+function webDriverPage(call, close) {
     const script = (fn, args) => call('POST', '/execute/sync', {
         script: `return (${fn}).apply(null, arguments);`, args,
     });
@@ -372,8 +394,6 @@ function webDriverPage(call) {
         async screenshot(file) {
             fs.writeFileSync(file, Buffer.from(await call('GET', '/screenshot'), 'base64'));
         },
-        async close() {
-            await call('POST', '/url', { url: 'about:blank' });
-        },
+        close,
     };
 }

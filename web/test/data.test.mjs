@@ -15,7 +15,7 @@ import { describe, it } from 'node:test';
 
 import { launch } from './browsers.mjs';
 import {
-    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, pageErrors, pasteData, pause,
+    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, openTab, pageErrors, pasteData, pause,
     sample, saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations, waitFor,
     withEchoes,
 } from './harness.mjs';
@@ -155,10 +155,21 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.close();
     });
 
-    it('keeps an edited file and a loaded file\'s exact bytes across a reload', async () => {
+    it('keeps an edited file and a loaded file\'s exact bytes across a reload, also one made 200 ms after the edit', async () => {
         const page = await openPage();
-        await editData(page, '4 7\n2 6\n');
-        await pause(1500);
+        // Typed, and a file of 1 MiB put in at once: a reload 200 ms after
+        // the edit has it, and so does the next one.
+        const large = '0.5 '.repeat(1 << 18);
+        for (const [edit, text] of [[editData, '4 7\n2 6\n'], [pasteData, large], [editData, '4 7\n2 6\n']]) {
+            await edit(page, text);
+            await pause(200);
+            await page.reload();
+            await waitFor(page, 'waiting', 1);
+            assert.equal(await page.evaluate(() => document.getElementById('data').value.length), text.length);
+            assert.equal(await page.evaluate(() => document.getElementById('data').value === '4 7\n2 6\n' ? 'typed'
+                                               : document.getElementById('data').value.slice(0, 12)),
+                         text === large ? large.slice(0, 12) : 'typed');
+        }
         await page.reload();
         await waitFor(page, 'waiting', 1);
         assert.equal(await page.evaluate(() => document.getElementById('data').value), '4 7\n2 6\n');
@@ -178,6 +189,49 @@ describe(`the data file and the work in ${engine}`, () => {
         assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(bytes, '2\n-1\n')), ['2']));
         fs.rmSync(folder, { recursive: true });
         await page.close();
+    });
+
+    it('keeps the newest edit of any tab, and shows it in a tab whose file another changed, saying so', async () => {
+        const first = await openPage();
+        const second = await openTab(first);
+        const file = page => page.evaluate(() => document.getElementById('data').value);
+        const another = /^This file was changed in another tab of this page, and is shown here as it is there\./;
+        await editData(first, '1 2\n3 4\n');
+        await second.waitFor(() => document.getElementById('data').value === '1 2\n3 4\n', 5000);
+        assert.match(await textOf(second, '#file-note'), another);
+        // The second tab's edit is newer than the first's, made just
+        // before; the first's is never kept over it, not when the second
+        // is reloaded at once, nor later.
+        await editData(first, '5 6\n7 8\n');
+        await editData(second, '9 8\n7 6\n');
+        await pause(200);
+        await second.reload();
+        await waitFor(second, 'waiting', 1);
+        await pause(1500);
+        assert.equal(await file(second), '9 8\n7 6\n');
+        assert.equal(await file(first), '9 8\n7 6\n');
+        assert.match(await textOf(first, '#file-note'), another);
+        await first.reload();
+        await waitFor(first, 'waiting', 1);
+        assert.equal(await file(first), '9 8\n7 6\n');
+        assert.match(await textOf(first, '#file-note'), another);
+        await second.reload();
+        await waitFor(second, 'waiting', 1);
+        assert.equal(await file(second), '9 8\n7 6\n');
+        assert.match(await textOf(second, '#file-note'), /^This is your file from your last visit/);
+        // However late it comes, a write of an older change keeps nothing.
+        assert.deepEqual(await first.evaluate(async () => {
+            const { keepNewer, recall } = await import('./store.js');
+            const bytes = new Uint8Array(1);
+            const kept = [await keepNewer('test', { time: 2, tab: 'b', bytes }), await keepNewer('test', { time: 1, tab: 'a', bytes }),
+                          await keepNewer('test', { time: 2, tab: 'c', bytes })];
+            return [...kept, (await recall('test'))?.tab];
+        }), [true, false, true, 'c']);
+        // And the program reads it.
+        await answer(first, '2', 'waiting', 2);
+        assert.equal(await screenText(first), withEchoes(untilLastPrompt(nativeText('9 8\n7 6\n', '2\n-1\n')), ['2']));
+        await second.close();
+        await first.close();
     });
 
     it('puts the sample in place of an edited file with Undo to have it back', async () => {

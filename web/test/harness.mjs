@@ -85,6 +85,17 @@ export async function openPage({ width = 1280, height = 900, scale = 1, path: be
     return page;
 }
 
+// Another tab of the page that `page` shows, from the same site (the same
+// origin, so the same kept file).
+export async function openTab(page, { width = 1280, height = 900 } = {}) {
+    const tab = await browser.newPage(width, height);
+    tab.origin = page.origin;
+    tab.requested = page.requested;
+    await tab.goto(page.origin, 'load');
+    await waitFor(tab, 'waiting', 1);
+    return tab;
+}
+
 // What went wrong on the page that no code caught (web/errors.js keeps it).
 export const pageErrors = page => page.evaluate(() => window.pageErrors ?? ['web/errors.js did not run']);
 
