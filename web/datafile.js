@@ -18,9 +18,10 @@
 //   await openDataFile(fetchBytes)   the kept file, else the sample
 //   fileBytes(), fileVersion()       the data file as the program reads it
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
+import { say } from './announce.js';
 import { explain } from './checker.js';
 import { show } from './language.js';
-import { keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
+import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 
 /** @typedef {import('./checker.js').Reading} Reading */
 /** @typedef {[string, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
@@ -220,7 +221,15 @@ function keepBeforeGoing() {
     keepNewer(KEPT, value);
 }
 
+// A file of the student's own is kept: the browser is asked to keep it
+// for good, and a refusal is said.
+async function ownFile() {
+    if (await askToLast() === false)
+        say('notLasting');
+}
+
 function edited() {
+    ownFile();
     pane.failed = null;
     pane.edited = true;
     pane.loaded = false;
@@ -286,6 +295,7 @@ pane.input.addEventListener('change', async () => {
         pane.replaced = null;
         pane.undoNote.hidden = true;
         showFile(new Uint8Array(await pane.input.files[0].arrayBuffer()), true);
+        ownFile();
     }
     pane.input.value = '';
 });

@@ -14,10 +14,12 @@
 //   find.js                                 Go to, Find, and where the view is
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
+//   offline.js, sw.js                       the page kept for use without a network
 //   errors.js                               what went wrong, said (a classic script)
 import { openDataFile } from './datafile.js';
 import './find.js';
 import { languageCode } from './language.js';
+import { keepOffline } from './offline.js';
 import { fetchBytes, makeWorker, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
@@ -45,3 +47,4 @@ import { pageText } from './view.js';
 makeWorker();
 await openDataFile(fetchBytes);
 await start();
+await keepOffline();

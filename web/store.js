@@ -11,6 +11,7 @@
 //   keepAtOnce(name, value)        at once, for a page that goes (small values only)
 //   await recallNewest(name)       the newer of the two kept ways, the other brought up to it
 //   onKept(listener)               another tab kept something
+//   await askToLast()              lasting storage asked for, once a visit
 
 /** @typedef {{ time: number, tab: string, bytes: Uint8Array, [key: string]: any }} Kept */
 
@@ -23,6 +24,7 @@ const store = {
     channel: null,      // to the page's other tabs
     /** @type {Array<(name: string, kept: Kept | null) => void>} */
     listeners: [],
+    asked: false,       // lasting storage asked for in this visit
 };
 
 /** @returns {Promise<IDBDatabase | null>} */
@@ -203,3 +205,25 @@ window.addEventListener('storage', event => {
             listener(event.key.slice('gauss-jordan:'.length), kept);
 });
 
+// --- lasting storage ---------------------------------------------------------
+
+/**
+ * Asks the browser to keep what the page keeps until the student removes
+ * it, rather than whenever it needs room: once a visit, when the student
+ * has a file of their own kept or installs the page (never at a first
+ * load, which keeps only the sample). True or false as the browser
+ * answers; null when not asked (asked already, or no such thing here).
+ * @returns {Promise<boolean | null>}
+ */
+export async function askToLast() {
+    if (store.asked || navigator.storage?.persist === undefined)
+        return null;
+    store.asked = true;
+    try {
+        if (await navigator.storage.persisted())
+            return true;
+        return await navigator.storage.persist();
+    } catch {
+        return null;
+    }
+}

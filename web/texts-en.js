@@ -103,6 +103,10 @@ export default {
     meantSpace: 'This space is not one of the blanks the program skips: type an ordinary space.',
     meantOther: 'The program reads only ASCII digits, signs, points, exponents and blanks.',
     keptFile: 'This is your file from your last visit, kept in this browser.',
+    updateReady: 'A new version of this page is ready.',
+    reloadForUpdate: 'Reload to use it',
+    notOffline: 'This page cannot be kept in this browser, so it will not work without a network.',
+    notLasting: 'The browser did not promise to keep your data file: it may remove it when it runs short of room.',
     changedInAnotherTab: 'This file was changed in another tab of this page, and is shown here as it is there.',
     notChecked: 'The page could not check what the program reads of this file. The program reads it all ' +
                 'the same, and its report shows the matrix it read.',

@@ -62,7 +62,7 @@ target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
 set(GJ_PAGE_FILES index.html style.css errors.js early.js page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
-    save.js steplog.js steps.js stepview.js fractions.js)
+    save.js steplog.js steps.js stepview.js fractions.js offline.js manifest.webmanifest)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}
@@ -73,8 +73,35 @@ endforeach()
 add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/examples/matrix.txt ${GJ_SITE}/matrix.txt
   DEPENDS ${PROJECT_SOURCE_DIR}/examples/matrix.txt VERBATIM)
+# The icons, from the one drawing: a square with round corners, and one
+# whole square for the systems that cut an icon to their own shape (a
+# maskable icon, a phone's home screen). rsvg-convert writes no time into a
+# PNG, so the same drawing gives the same bytes.
+find_program(GJ_RSVG_CONVERT rsvg-convert REQUIRED)
+set(GJ_ICONS)
+foreach(icon "icon-32.png 32 round" "icon-192.png 192 round" "icon-512.png 512 round"
+             "icon-maskable-512.png 512 whole" "apple-touch-icon.png 180 whole")
+  separate_arguments(icon)
+  list(GET icon 0 name)
+  list(GET icon 1 pixels)
+  list(GET icon 2 shape)
+  set(style)
+  if(shape STREQUAL "whole")
+    set(style -s ${PROJECT_SOURCE_DIR}/web/icon-whole.css)
+  endif()
+  add_custom_command(OUTPUT ${GJ_SITE}/${name}
+    COMMAND ${GJ_RSVG_CONVERT} -w ${pixels} -h ${pixels} ${style} -o ${GJ_SITE}/${name} ${PROJECT_SOURCE_DIR}/web/icon.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/icon.svg ${PROJECT_SOURCE_DIR}/web/icon-whole.css VERBATIM)
+  list(APPEND GJ_ICONS ${name})
+  list(APPEND GJ_SITE_FILES ${GJ_SITE}/${name})
+endforeach()
+# What the service worker keeps: every file of the site but itself.
+set(GJ_CACHED ${GJ_PAGE_FILES} ${GJ_ICONS} matrix.txt gauss-jordan.wasm pack.wasm check.wasm)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack> ${GJ_SITE}/pack.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:check> ${GJ_SITE}/check.wasm
-  DEPENDS gauss-jordan pack check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DSITE=${GJ_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js "-DFILES=${GJ_CACHED}"
+          -P ${PROJECT_SOURCE_DIR}/web/sitecache.cmake
+  DEPENDS gauss-jordan pack check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt ${PROJECT_SOURCE_DIR}/web/sw.js
+          ${PROJECT_SOURCE_DIR}/web/sitecache.cmake VERBATIM)

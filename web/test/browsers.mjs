@@ -38,13 +38,18 @@ const temporary = prefix => fs.mkdtempSync(path.join(os.tmpdir(), `gauss-jordan-
 // its colours on pages (Windows' high contrast themes), which WebKit has not;
 // keysWhileLoading lets keys reach a page that is still loading (WebDriver
 // holds every command of WebKit's until the load ends; the two protocols of
-// puppeteer never do). Downloads go to the folder browser.downloads.
-export async function launch(engine, { lang = 'en-US', forcedColors = false, keysWhileLoading = false } = {}) {
+// puppeteer never do); hostAlias is a host name that Chromium takes to
+// mean 127.0.0.1, an origin that is no secure context as this machine's
+// own names are. Downloads go to the folder browser.downloads.
+export async function launch(engine, { lang = 'en-US', forcedColors = false, keysWhileLoading = false,
+                                       hostAlias = null } = {}) {
     if (forcedColors && engine === 'webkit')
         throw new Error('WebKit has no forced colours');
+    if (hostAlias !== null && engine !== 'chromium')
+        throw new Error('only Chromium is given a host name of the tests\' own');
     const downloads = temporary('downloads');
     const browser = engine === 'webkit' ? await launchWebKit(lang, downloads, keysWhileLoading)
-                                        : await launchPuppeteer(engine, lang, downloads, forcedColors);
+                                        : await launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias);
     browser.engine = engine;
     browser.downloads = downloads;
     const close = browser.close;
@@ -60,13 +65,14 @@ export async function launch(engine, { lang = 'en-US', forcedColors = false, key
 // The Chromium flags keep its own requests off the network: the tests need
 // none, and a closed network refuses them many at a time. Its sandbox cannot
 // start as root, so only root goes without it.
-async function launchPuppeteer(engine, lang, downloads, forcedColors) {
+async function launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias) {
     const options = engine === 'chromium' ? {
         browser: 'chrome',
         executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
         args: [...(asRoot ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               `--lang=${lang}`, `--accept-lang=${lang}`, `--user-data-dir=${temporary('chromium')}`],
+               `--lang=${lang}`, `--accept-lang=${lang}`, `--user-data-dir=${temporary('chromium')}`,
+               ...(hostAlias !== null ? [`--host-resolver-rules=MAP ${hostAlias} 127.0.0.1`] : [])],
     } : {
         browser: 'firefox',
         executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',

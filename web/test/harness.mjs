@@ -63,19 +63,18 @@ export function useBrowser(options = {}) {
 // program's first prompt waited for unless wait is false. page.origin is
 // the site's address, page.requested counts the requests by their path.
 export async function openPage({ width = 1280, height = 900, scale = 1, path: below = '', wait = true,
-                                 on = browser } = {}) {
+                                 on = browser, from = site, host = '127.0.0.1' } = {}) {
     const requested = new Map();
-    const server = await serve(site, requested);
+    const server = await serve(from, requested);
     servers.add(server);
     const page = await on.newPage(width, height, scale);
-    page.origin = `http://127.0.0.1:${server.address().port}/`;
+    page.origin = `http://${host}:${server.address().port}/`;
     page.requested = requested;
     page.server = server;
     const close = page.close;
     page.close = async () => {
         await close();
-        server.close();
-        servers.delete(server);
+        stopServer(server);
     };
     await page.goto(page.origin + below, wait ? 'load' : 'domcontentloaded');
     if (wait)
@@ -83,6 +82,14 @@ export async function openPage({ width = 1280, height = 900, scale = 1, path: be
     else    // WebDriver and BiDi return once the document is parsed, which may be before its modules ran
         await page.waitFor(() => window.gaussJordan !== undefined || window.pageErrors?.length > 0, 30000);
     return page;
+}
+
+// The site's server stopped for good, as a network that is gone: its
+// connections too, so that nothing more comes from it.
+export function stopServer(server) {
+    server.close(() => {});
+    server.closeAllConnections();
+    servers.delete(server);
 }
 
 // Another tab of the page that `page` shows, from the same site (the same

@@ -15,17 +15,21 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '.
 export const texts = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'texts.json'), 'utf8'));
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.txt': 'text/plain' };
+                '.wasm': 'application/wasm', '.txt': 'text/plain', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
 // The site in the folder `site` on a port of 127.0.0.1 of its own (so that
 // what a page keeps in the browser is kept for that port alone). Below
 // /without-NAME/ it is served without the file NAME, as a host that lacks
-// it, and below /slow-NAME/ with NAME two seconds late, as a slow network
-// gives it; each request is counted in `requested` by its path.
+// it, below /slow-NAME/ with NAME two seconds late, as a slow network
+// gives it, and below /folder/ as it is, as a host serves it from a folder;
+// each request is counted in `requested` by its path.
 export function serve(site, requested = new Map()) {
     const server = http.createServer(async (request, response) => {
         let name = new URL(request.url, 'http://localhost').pathname;
         requested.set(name, (requested.get(name) ?? 0) + 1);
+        if (name.startsWith('/folder/'))
+            name = name.slice('/folder'.length);
         const without = name.match(/^\/without-([^/]+)(\/.*)$/);
         if (without) {
             name = without[2];

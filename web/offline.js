@@ -1,0 +1,99 @@
+// offline.js - the page kept for use without a network: its service worker
+// (sw.js) registered, a new version offered once it is kept whole, and
+// said when the site cannot be kept. Over plain http from another host than
+// this machine a browser has no service worker: the page then works as
+// without one, and says nothing of it. The data file kept in the browser
+// asks for lasting storage once the page is installed (store.js).
+//
+//   await keepOffline()
+import { say as sayDone } from './announce.js';
+import { show } from './language.js';
+import { askToLast } from './store.js';
+
+const TYPED = 'gauss-jordan:typed';   // the line typed at the prompt, across the reload to a new version
+const UPDATE_EVERY = 3600000;         // ms between looks for a new version while the page is open
+
+/** @param {string} id */
+const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
+
+const offline = {
+    note: element('offline'),
+    text: element('offline-text'),
+    update: /** @type {HTMLButtonElement} */ (element('update')),
+    answer: /** @type {HTMLInputElement} */ (element('answer')),
+    reloading: false,             // a reload to the new version is asked for
+};
+
+/** @param {string | null} key  the note's text, or null for none */
+function say(key) {
+    offline.note.hidden = key === null;
+    if (key !== null)
+        show(offline.text, key);
+}
+
+// A version that the browser found, followed until it is kept (or not).
+/** @param {ServiceWorker} worker */
+function follow(worker) {
+    const settled = () => {
+        if (worker.state === 'installed' && navigator.serviceWorker.controller !== null) {
+            say('updateReady');
+            offline.update.hidden = false;
+        } else if (worker.state === 'redundant' && navigator.serviceWorker.controller === null) {
+            say('notOffline');
+        }
+    };
+    worker.addEventListener('statechange', settled);
+    settled();
+}
+
+/** Registers the service worker, where the browser has one. */
+export async function keepOffline() {
+    const typed = sessionStorage.getItem(TYPED);
+    if (typed !== null) {
+        sessionStorage.removeItem(TYPED);
+        if (offline.answer.value === '')
+            offline.answer.value = typed;
+    }
+    if (!('serviceWorker' in navigator) || !window.isSecureContext)
+        return;
+    let registration;
+    try {
+        registration = await navigator.serviceWorker.register('sw.js');
+    } catch {
+        say('notOffline');
+        return;
+    }
+    if (registration.waiting !== null && navigator.serviceWorker.controller !== null)
+        follow(registration.waiting);
+    if (registration.installing !== null)
+        follow(registration.installing);
+    registration.addEventListener('updatefound', () => {
+        if (registration.installing !== null)
+            follow(registration.installing);
+    });
+    // A browser looks for a new version at each visit; a page left open
+    // through a lecture looks too.
+    setInterval(() => registration.update().catch(() => {}), UPDATE_EVERY);
+}
+
+// The new version takes over, and the page reloads into it; the data file
+// is kept as the page goes (datafile.js), the line typed here.
+offline.update.addEventListener('click', () => {
+    navigator.serviceWorker.getRegistration().then(registration => {
+        if (registration?.waiting == null)
+            return;
+        offline.reloading = true;
+        sessionStorage.setItem(TYPED, offline.answer.value);
+        registration.waiting.postMessage('take over');
+    });
+});
+if ('serviceWorker' in navigator)
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (offline.reloading)
+            location.reload();
+    });
+
+window.addEventListener('appinstalled', async () => {
+    if (await askToLast() === false)
+        sayDone('notLasting');
+});
