@@ -32,13 +32,11 @@ export class Packer {
         this.filled = 0;
     }
 
-    // A packer of its own, warmed: WebAssembly runs first as a baseline
-    // compiler's code and is optimized once it proves hot, and a long
-    // report would otherwise pack and show its first blocks through code
-    // two or three times slower.
-    static async create(module) {
+    // A packer of its own, warmed unless asked not to be (see warm).
+    static async create(module, warmed = true) {
         const packer = new Packer(await WebAssembly.instantiate(module, {}));
-        packer.warm();
+        if (warmed)
+            packer.warm();
         return packer;
     }
 
@@ -88,7 +86,10 @@ export class Packer {
         return parts;
     }
 
-    // Packs and unpacks a block of made-up lines, each the one before with
+    // WebAssembly runs first as a baseline compiler's code and is optimized
+    // once it proves hot, and a long report would otherwise pack and show
+    // its first blocks through code two or three times slower. So this
+    // packs and unpacks a block of made-up lines, each the one before with
     // a field changed, as the rows of a report are; the block and the room
     // for the packed block are then memory touched, as a long report will.
     warm() {

@@ -20,7 +20,7 @@ import { openDataFile } from './datafile.js';
 import './find.js';
 import { languageCode } from './language.js';
 import { keepOffline } from './offline.js';
-import { fetchBytes, makeWorker, start } from './run.js';
+import { fetchBytes, fileOpening, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
@@ -38,13 +38,19 @@ import { pageText } from './view.js';
     },
     lines: () => session.lines,
     bytes: () => session.total - session.dropped,
+    // The current run's bytes as written, a block at a time (the benchmark's check).
+    eachSaved: (/** @type {(part: Uint8Array) => void} */ each) => { for (const part of session.saved()) each(part); },
     language: languageCode,
     selection,
 };
 
-// The worker first: it makes its memory for the packed output ready while
-// the data file is had and the program fetched.
+// The data file asked for first, as the lines typed before the modules ran
+// wait for it; then the worker, which makes its memory for the packed
+// output ready while the program is fetched and compiled.
+const opened = openDataFile(fetchBytes);
+fileOpening(opened);
 makeWorker();
-await openDataFile(fetchBytes);
+prepare();
 await start();
+await opened;
 await keepOffline();

@@ -40,6 +40,7 @@ const run = {
     compiled: null,               // compiled once for every run
     /** @type {Promise<void> | null} */
     checking: null,               // the data file's checker, had
+    fileOpened: Promise.resolve(),  // the data file had
     runs: 0,                      // runs started on this page
     /** @type {Map<number, Uint8Array>} */
     sent: new Map(),              // version -> the data file's bytes sent to the worker
@@ -56,22 +57,45 @@ const run = {
 // page on as the file.
 /** @param {string} name */
 export async function fetchBytes(name) {
+    return new Uint8Array(await (await fetched(name)).arrayBuffer());
+}
+
+/** @param {string} name */
+async function fetched(name) {
     const response = await fetch(name);
     if (!response.ok) {
         const status = `${response.status} ${response.statusText}`.trim();
         throw Object.assign(new Error(t('couldNotLoad', name, status)), { file: name, status });
     }
-    return new Uint8Array(await response.arrayBuffer());
+    return response;
+}
+
+// One of the site's WebAssembly modules, compiled as it downloads where the
+// server names its type (application/wasm), else once it has come.
+/** @param {string} name */
+async function compileFile(name) {
+    const response = await fetched(name);
+    if (typeof WebAssembly.compileStreaming === 'function' &&
+        response.headers.get('content-type')?.startsWith('application/wasm'))
+        return WebAssembly.compileStreaming(response);
+    return WebAssembly.compile(await response.arrayBuffer());
+}
+
+/** The program, its packer and the checker fetched and compiled, all at once. */
+export function prepare() {
+    compile().catch(() => {});
+    check();
 }
 
 // The program and the packers, compiled once; a failed fetch is tried
 // again at the next start.
 function compile() {
     run.compiled ??= (async () => {
-        const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(async name =>
-            WebAssembly.compile(await fetchBytes(name))));
+        const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(compileFile));
+        // The session's unpackers are warmed once the first prompt is drawn:
+        // it needs no such speed, and warming takes some 70 ms each.
         if (session.unpackers.length === 0)
-            session.unpackWith([await Packer.create(packer), await Packer.create(packer)]);
+            session.unpackWith([await Packer.create(packer, false), await Packer.create(packer, false)]);
         return { program, packer };
     })().catch(error => {
         run.compiled = null;
@@ -84,7 +108,7 @@ function compile() {
 function check() {
     run.checking ??= (async () => {
         try {
-            setChecker(await Checker.create(await WebAssembly.compile(await fetchBytes('check.wasm'))));
+            setChecker(await Checker.create(await compileFile('check.wasm')));
         } catch (error) {
             checkerFailed(error.file ?? 'check.wasm', error.status ?? String(error));
         }
@@ -113,6 +137,17 @@ function setState(state, key, ...figures) {
         announce(ended ? run.status.textContent : null);
         requestAnimationFrame(view.revealPrompt);
     }
+    // Once the first prompt is on the screen (the end of the frame that
+    // draws it): a mark for the benchmark, from the start of the
+    // navigation, and the unpackers warmed, each in a task of its own.
+    if (state === 'waiting' && performance.getEntriesByName('first-prompt').length === 0)
+        requestAnimationFrame(() => setTimeout(() => {
+            if (performance.getEntriesByName('first-prompt').length > 0)
+                return;
+            performance.mark('first-prompt');
+            for (const unpacker of session.unpackers)
+                setTimeout(() => session.warm(unpacker), 0);
+        }, 0));
     if (document.activeElement === document.body || document.activeElement === run.stop ||
         document.activeElement === run.restart && !ended)
         run.answer.focus({ preventScroll: true });
@@ -146,12 +181,29 @@ export function makeWorker() {
  *         { type: 'input', bytes: Uint8Array }} message
  */
 function send(message) {
-    const file = fileBytes();
-    const version = fileVersion();
-    run.sent.set(version, file);
-    /** @type {ToWorker} */
-    const full = { ...message, file, version };
-    run.worker?.postMessage(full);
+    const post = (/** @type {Worker | null} */ worker) => {
+        const file = fileBytes();
+        const version = fileVersion();
+        run.sent.set(version, file);
+        /** @type {ToWorker} */
+        const full = { ...message, file, version };
+        worker?.postMessage(full);
+    };
+    // The program starts before the data file is had (the first prompt
+    // needs none); what is typed goes once it is, in the order typed.
+    if (message.type === 'start')
+        post(run.worker);
+    else
+        run.fileOpened.then(post.bind(null, run.worker));
+}
+
+/**
+ * The data file being had (the kept one, else the sample): what is typed
+ * waits for it.
+ * @param {Promise<void>} opened
+ */
+export function fileOpening(opened) {
+    run.fileOpened = opened.catch(() => {});
 }
 
 export async function start() {

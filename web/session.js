@@ -440,8 +440,9 @@ export class Session {
             return /** @type {Uint8Array} */ (chunk.bytes);
         let entry = this.unpacked.find(entry => entry.chunk === chunk);
         if (entry === undefined) {
-            if (this.unpacked.length < this.unpackers.length) {
-                entry = { packer: this.unpackers[this.unpacked.length], chunk: null, bytes: NOTHING, used: 0 };
+            const free = this.unpackers.find(packer => !this.unpacked.some(entry => entry.packer === packer));
+            if (free !== undefined) {
+                entry = { packer: free, chunk: null, bytes: NOTHING, used: 0 };
                 this.unpacked.push(entry);
             } else {
                 entry = this.unpacked.reduce((oldest, entry) => (entry.used < oldest.used ? entry : oldest));
@@ -451,6 +452,14 @@ export class Session {
         }
         entry.used = ++this.uses;
         return entry.bytes;
+    }
+
+    // An unpacker warmed (see Packer.warm): what it held unpacked is
+    // forgotten, as warming writes over it.
+    /** @param {Packer} packer */
+    warm(packer) {
+        packer.warm();
+        this.unpacked = this.unpacked.filter(entry => entry.packer !== packer);
     }
 
     chunkAt(offset) {

@@ -39,6 +39,7 @@ const worker = {
     process: null,
     /** @type {Packer | null} */
     packer: null,
+    warmed: false,                 // the packer is warmed (see after)
     sentAt: 0,                     // when output went to the page last
     /** @type {Uint8Array | null} */
     carried: null,                 // the start of a line that goes on into the next block (see findTitles)
@@ -115,6 +116,12 @@ function after(ended) {
     process.ended = ended;
     send();
     tell(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
+    // The packer is warmed at the first wait, its block just sent, while
+    // the student reads the prompt: the banner before it needs no speed.
+    if (!worker.warmed && worker.packer !== null) {
+        worker.warmed = true;
+        worker.packer.warm();
+    }
     prepare();
 }
 
@@ -138,7 +145,7 @@ function prepare() {
  */
 async function start(program, packerModule) {
     worker.starting = true;
-    const packer = worker.packer ??= await Packer.create(packerModule);
+    const packer = worker.packer ??= await Packer.create(packerModule, false);
     packer.filled = 0;
     worker.carried = new Uint8Array(0);
     const process = worker.process = new Process(screen, openDataFile);

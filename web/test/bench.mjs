@@ -14,9 +14,13 @@
 // keeps, the slowest of ten moves to the previous step (the click to the
 // frame that shows it), and a click on Stop once more reports run (how
 // long the click waited for the main thread, and until the program had
-// stopped). Prints the median and the range of each, and the ratios of
-// the medians; a figure that the browser cannot give is "not measured
-// here".
+// stopped). Before the report, the first prompt drawn after the start of
+// the navigation (the page's own mark), on the first visit and on a
+// second, and the memory of the page's processes at the prompt. Each
+// round's report must be node's bytes, or the benchmark fails. Prints the
+// median and the range of each, the ratios of the medians, and each
+// figure against its target (met or missed: a miss fails nothing); a
+// figure that the browser cannot give is "not measured here".
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -33,6 +37,7 @@ const engine = wantedEngines(process.env.GJ_BROWSER ?? 'chromium')[0];
 const n = Number(process.env.GJ_SIZE ?? 150);
 const rounds = Number(process.env.GJ_ROUNDS ?? 5);
 const PROMPT = texts.size_prompt;
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Entries uniform from -10 to 10, from a fixed seed (the distribution of
 // bench_report's, not its numbers).
@@ -44,15 +49,29 @@ const matrix = Array.from({ length: n }, () =>
 // --- node's WASI ---------------------------------------------------------
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-bench-'));
 fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
-function underNode() {
+function underNode(keep = false) {
     const started = performance.now();
     const done = spawnSync('node', ['--no-warnings', path.join(root, 'tests', 'e2e', 'run_wasi.mjs'),
                                     path.join(site, 'gauss-jordan.wasm')],
-                           { cwd: folder, input: `${n}\n-1\n`, stdio: ['pipe', 'ignore', 'inherit'] });
+                           { cwd: folder, input: `${n}\n-1\n`, stdio: ['pipe', keep ? 'pipe' : 'ignore', 'inherit'],
+                             maxBuffer: 1 << 30 });
     if (done.status !== 0)
         throw new Error(`node's WASI run ended with ${done.status}`);
-    return performance.now() - started;
+    return keep ? done.stdout : performance.now() - started;
 }
+
+// FNV-1a, 32 bits, of bytes given in parts: the same function runs in the
+// page over the run it kept, so that 192 MiB need not leave it.
+const FNV = `(hash, part) => {
+    for (let k = 0; k < part.length; ++k)
+        hash = Math.imul(hash ^ part[k], 16777619) >>> 0;
+    return hash;
+}`;
+const fnv = eval(FNV);
+// What node's WASI writes: the banner, the prompt, the report and the prompt
+// again (-1 then ends it with nothing more).
+const written = underNode(true);
+const expected = { length: written.length, hash: fnv(2166136261, written) };
 
 // --- the page ------------------------------------------------------------
 
@@ -97,7 +116,17 @@ async function onPage(server) {
 
 async function round(browser, server) {
     const page = await browser.newPage(1280, 900);
+    // The first prompt, on a first visit and on a second (which has what
+    // the browser kept of the first: its caches, the page's own files).
+    const firstPrompt = async () => {
+        await page.waitFor(() => performance.getEntriesByName('first-prompt').length > 0, 60000);
+        return page.evaluate(() => performance.getEntriesByName('first-prompt')[0].startTime);
+    };
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const firstVisit = await firstPrompt();
+    await pause(2000);   // as a student would look at the page, and the page kept for use offline
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const secondVisit = await firstPrompt();
     await page.waitFor(() => document.body.dataset.state === 'waiting', 60000);
     const longTasks = await page.evaluate(() => {
         if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('longtask'))
@@ -141,6 +170,7 @@ async function round(browser, server) {
             requestAnimationFrame(look);
         }, { capture: true });
     }, PROMPT);
+    const memoryBefore = pageMemory();
     const cpuBefore = pageCpu();
     await page.press('Enter');
     await page.waitFor(() => window.drawn !== null, 600000);
@@ -150,6 +180,15 @@ async function round(browser, server) {
                             : null;
     const kept = await page.evaluate(() => window.gaussJordan.bytes());
     const memory = pageMemory();
+    const got = await page.evaluate(FNV => {
+        const fnv = eval(FNV);
+        let hash = 2166136261, length = 0;
+        window.gaussJordan.eachSaved(part => { hash = fnv(hash, part); length += part.length; });
+        return { length, hash };
+    }, FNV);
+    if (got.length !== expected.length || got.hash !== expected.hash)
+        throw new Error(`the page's report is not node's: ${got.length} bytes of hash ${got.hash}, ` +
+                        `node wrote ${expected.length} of hash ${expected.hash}`);
 
     // A step shown: ten moves back by Previous step through the report's
     // printouts, each from the click to the end of the frame that shows
@@ -193,7 +232,8 @@ async function round(browser, server) {
     if (stoppedWhile !== 'running')
         throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
-             tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null, stopDelay, stopped, step };
+             tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
+             grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit };
 }
 
 const server = await serve(site);
@@ -217,16 +257,29 @@ const figure = (name, unit = 'ms', scale = 1) => {
 const mib = 1048576;
 const nodeTime = median(seen.map(round => round.node)), pageTime = median(seen.map(round => round.time));
 const kept = median(seen.map(round => round.kept));
-console.log(`${engine}: n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medians of ${rounds} rounds (and ranges)`);
+// Each target: met or missed.
+const target = (met, text) => ` (target ${text}: ${met ? 'met' : 'missed'})`;
+const ratioTarget = engine === 'webkit' ? 1.6 : 1.3;
+const worst = name => Math.max(...seen.map(round => round[name]));
+console.log(`${engine}: n = ${n}, ${(kept / mib).toFixed(0)} MiB of output; medians of ${rounds} rounds (and ranges); ` +
+            `every round's report is node's bytes`);
 console.log(`node's WASI, the same .wasm: ${figure('node')}`);
 console.log(`the page, Enter to the next prompt on the console: ${figure('time')}, ` +
-            `${(pageTime / nodeTime).toFixed(2)} times node's WASI`);
+            `${(pageTime / nodeTime).toFixed(2)} times node's WASI` +
+            target(pageTime / nodeTime <= ratioTarget, `${ratioTarget} times`));
+console.log(`the first prompt drawn after the navigation's start: ${figure('firstVisit')} on a first visit, ` +
+            `${figure('secondVisit')} on a second` +
+            target(median(seen.map(round => round.firstVisit)) <= 400 && median(seen.map(round => round.secondVisit)) <= 400,
+                   '400 ms, both'));
 console.log(`the page's processes' processor time over the report (the worker's included): ${figure('cpu')}`);
 console.log(`main-thread tasks over 50 ms during the report: ${figure('tasks', '')}` +
-            (measured('longest') ? `, the longest of all ${Math.max(...seen.map(round => round.longest)).toFixed(0)} ms` : ''));
-console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it`);
-console.log(`a step shown after Previous step, the slowest of ten moves: ${figure('step')} (target 100 ms: ` +
-            `${median(seen.map(round => round.step)) <= 100 ? 'met' : 'missed'})`);
-const memory = measured('memory') ? median(seen.map(round => round.memory)) : null;
-console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}` +
-            (memory === null ? '' : `, ${(memory / (kept + 200 * mib)).toFixed(2)} times the kept output plus 200 MiB`));
+            (measured('longest') ? `, the longest of all ${worst('longest').toFixed(0)} ms` +
+                                   target(worst('tasks') === 0, 'none') : ''));
+console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the program stopped ${figure('stopped')} after it` +
+            target(median(seen.map(round => round.stopped)) <= 100, '100 ms'));
+console.log(`a step shown after Previous step, the slowest of ten moves: ${figure('step')}` +
+            target(median(seen.map(round => round.step)) <= 100, '100 ms'));
+console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}, ` +
+            `above that at its first prompt: ${figure('grown', 'MiB', mib)}` +
+            (measured('grown') ? target(median(seen.map(round => round.grown)) <= kept / 4,
+                                        `a quarter of the report, ${(kept / 4 / mib).toFixed(0)} MiB`) : ''));

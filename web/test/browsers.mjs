@@ -270,8 +270,10 @@ async function launchWebKit(lang, downloads, keysWhileLoading) {
             };
             const page = webDriverPage(onWindow, async () => {
                 if (own) {
+                    // The session's commands need a window that is open.
                     await onWindow('DELETE', '/window');
-                    windows.current = null;
+                    await call('POST', `${at}/window`, { handle: windows.first });
+                    windows.current = windows.first;
                 } else {
                     await onWindow('POST', '/url', { url: 'about:blank' });
                     windows.firstInUse = false;

@@ -260,6 +260,19 @@ describe('the kept session', () => {
         assert.equal(found(session, 'run', 0, false), null);
     });
 
+    it('shows the same lines after an unpacker is warmed, which writes over what it held unpacked', () => {
+        const session = kept(report, [5000, 10000]);
+        const text = session.text();
+        // The lines of the chunks that the unpackers hold, read first.
+        const held = [session.lastLine, session.lineAt(5000)];
+        const lines = held.map(line => session.line(line));
+        for (const unpacker of session.unpackers)
+            session.warm(unpacker);
+        assert.deepEqual(held.map(line => session.line(line)), lines);
+        session.warm(session.unpackers[0]);
+        assert.equal(session.text(), text);
+    });
+
     it('says so when a kept block is broken', () => {
         // The banner alone: no report, whose size would unpack the block as it comes.
         const session = kept(report.subarray(0, report.indexOf(Buffer.from(texts.original))), []);
