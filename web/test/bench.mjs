@@ -13,8 +13,8 @@
 // memory of the page's processes after it against the output the page
 // keeps, the slowest of ten moves to the previous step (the click to the
 // frame that shows it), and a click on Stop once more reports run (how
-// long the click waited for the main thread, and until the program had
-// stopped). Before the report, the first prompt drawn after the start of
+// long the click waited for the main thread, and until the frame that
+// shows the program stopped). Before the report, the first prompt drawn after the start of
 // the navigation (the page's own mark), on the first visit and on a
 // second, and the memory of the page's processes at the prompt. Each
 // round's report must be node's bytes, or the benchmark fails. Prints the
@@ -214,21 +214,32 @@ async function round(browser, server) {
     // as the page says that they run: the driver's click, made while the
     // page is busy, came 700 ms after it (a report of size 150 takes half
     // a second).
+    // Both times are the page's own, from the click's event: until its
+    // handler ran, and until the frame that shows the program stopped was
+    // painted (the driver's own round trips left out).
     await page.evaluate(() => {
+        window.stopped = null;
         document.getElementById('stop').addEventListener('click', event => {
-            window.stopDelay = performance.now() - event.timeStamp;
+            const clicked = event.timeStamp;
+            window.stopDelay = performance.now() - clicked;
             window.stoppedWhile = document.body.dataset.state;
+            const look = () => {
+                if (document.body.dataset.state === 'ended')
+                    setTimeout(() => { window.stopped = performance.now() - clicked; }, 0);
+                else
+                    requestAnimationFrame(look);
+            };
+            requestAnimationFrame(look);
         }, { capture: true });
     });
     await page.focus('#answer');
     await page.type(Array(4).fill(n).join(' '));
     await page.press('Enter');
     await page.waitFor(() => document.body.dataset.state === 'running', 60000);
-    const clicked = Date.now();
     await page.click('#stop');
-    await page.waitFor(() => document.body.dataset.state === 'ended', 60000);
-    const stopped = Date.now() - clicked;
-    const [stopDelay, stoppedWhile] = await page.evaluate(() => [window.stopDelay, window.stoppedWhile]);
+    await page.waitFor(() => window.stopped !== null, 60000);
+    const [stopDelay, stoppedWhile, stopped] = await page.evaluate(() => [window.stopDelay, window.stoppedWhile,
+                                                                         window.stopped]);
     if (stoppedWhile !== 'running')
         throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
