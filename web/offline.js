@@ -48,11 +48,14 @@ function follow(worker) {
 
 /** Registers the service worker, where the browser has one. */
 export async function keepOffline() {
-    const typed = sessionStorage.getItem(TYPED);
-    if (typed !== null) {
+    // (A browser that blocks storage throws at its first touch.)
+    try {
+        const typed = sessionStorage.getItem(TYPED);
         sessionStorage.removeItem(TYPED);
-        if (offline.answer.value === '')
+        if (typed !== null && offline.answer.value === '')
             offline.answer.value = typed;
+    } catch {
+        // Nothing was kept.
     }
     if (!('serviceWorker' in navigator) || !window.isSecureContext)
         return;
@@ -83,7 +86,11 @@ offline.update.addEventListener('click', () => {
         if (registration?.waiting == null)
             return;
         offline.reloading = true;
-        sessionStorage.setItem(TYPED, offline.answer.value);
+        try {
+            sessionStorage.setItem(TYPED, offline.answer.value);
+        } catch {
+            // The line typed is not kept: the new version comes all the same.
+        }
         registration.waiting.postMessage('take over');
     });
 });
