@@ -6,7 +6,7 @@
 // asks for lasting storage once the page is installed (store.js).
 //
 //   await keepOffline()
-import { say as sayDone } from './announce.js';
+import { say } from './announce.js';
 import { show } from './language.js';
 import { askToLast } from './store.js';
 
@@ -25,7 +25,7 @@ const offline = {
 };
 
 /** @param {string | null} key  the note's text, or null for none */
-function say(key) {
+function showNote(key) {
     offline.note.hidden = key === null;
     if (key !== null)
         show(offline.text, key);
@@ -36,10 +36,10 @@ function say(key) {
 function follow(worker) {
     const settled = () => {
         if (worker.state === 'installed' && navigator.serviceWorker.controller !== null) {
-            say('updateReady');
+            showNote('updateReady');
             offline.update.hidden = false;
         } else if (worker.state === 'redundant' && navigator.serviceWorker.controller === null) {
-            say('notOffline');
+            showNote('notOffline');
         }
     };
     worker.addEventListener('statechange', settled);
@@ -63,7 +63,7 @@ export async function keepOffline() {
     try {
         registration = await navigator.serviceWorker.register('sw.js');
     } catch {
-        say('notOffline');
+        showNote('notOffline');
         return;
     }
     if (registration.waiting !== null && navigator.serviceWorker.controller !== null)
@@ -102,5 +102,5 @@ if ('serviceWorker' in navigator)
 
 window.addEventListener('appinstalled', async () => {
     if (await askToLast() === false)
-        sayDone('notLasting');
+        say('notLasting');
 });

@@ -105,7 +105,7 @@ export async function keepNewer(name, value) {
 // write begun then may not be done before the page is. Local storage
 // writes at once, so the last change goes there too, and the next visit
 // takes whichever of the two is newer.
-const atOnceName = (/** @type {string} */ name) => `gauss-jordan:${name}`;
+const AT_ONCE = 'gauss-jordan:';  // the local storage keys of what is kept at once, before its name
 
 /**
  * @param {string} name
@@ -118,13 +118,14 @@ export function keepAtOnce(name, value) {
         let binary = '';
         for (let at = 0; at < value.bytes.length; at += 8192)
             binary += String.fromCharCode(...value.bytes.subarray(at, at + 8192));
-        localStorage.setItem(atOnceName(name), JSON.stringify({ ...value, bytes: binary }));
+        localStorage.setItem(AT_ONCE + name, JSON.stringify({ ...value, bytes: binary }));
     } catch {
         // No local storage, or too little of it: the write to IndexedDB is all.
     }
 }
 
 /**
+ * What keepAtOnce kept, from the text that local storage holds (or null).
  * @param {string | null} text
  * @returns {Kept | null}
  */
@@ -142,7 +143,7 @@ function readAtOnce(text) {
 /** @param {string} name */
 function forgetAtOnce(name) {
     try {
-        localStorage.removeItem(atOnceName(name));
+        localStorage.removeItem(AT_ONCE + name);
     } catch {
         // Nothing was kept there.
     }
@@ -157,9 +158,9 @@ function forgetAtOnce(name) {
 export async function recallNewest(name) {
     let atOnce = null;
     try {
-        atOnce = readAtOnce(localStorage.getItem(atOnceName(name)));
+        atOnce = readAtOnce(localStorage.getItem(AT_ONCE + name));
     } catch {
-        atOnce = null;
+        // No local storage: nothing was kept there.
     }
     if (atOnce !== null)
         await keepNewer(name, atOnce);
@@ -197,12 +198,12 @@ try {
     store.channel = null;
 }
 window.addEventListener('storage', event => {
-    if (event.key === null || !event.key.startsWith('gauss-jordan:') || event.newValue === null)
+    if (event.key === null || !event.key.startsWith(AT_ONCE) || event.newValue === null)
         return;
     const kept = readAtOnce(event.newValue);
     if (kept !== null)
         for (const listener of store.listeners)
-            listener(event.key.slice('gauss-jordan:'.length), kept);
+            listener(event.key.slice(AT_ONCE.length), kept);
 });
 
 // --- lasting storage ---------------------------------------------------------
