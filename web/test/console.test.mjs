@@ -270,7 +270,10 @@ describe(`the console in ${engine}`, () => {
         await page.evaluate(() => { document.getElementById('find-text').value = ''; });
         await page.type('inverse');
         await page.press('Enter');
-        await page.waitFor(() => document.querySelectorAll('#marks .found').length === 1, 5000);
+        // The match said, then its mark drawn (the frame after).
+        await page.waitFor(() => document.getElementById('find-status').textContent.includes('inverse') &&
+                                 document.querySelectorAll('#marks .found').length === 1, 5000);
+        await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const [mark, shown] = await page.evaluate(note => {
             const line = [...document.getElementById('lines').children].find(node => node.textContent === note);
             const range = document.createRange();
