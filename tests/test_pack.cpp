@@ -2,6 +2,7 @@
 // every kind of block, packed bytes that unpack must refuse, line feeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -125,6 +126,29 @@ TEST(Pack, LineFeeds)
         at.resize(find_line_feeds(reinterpret_cast<const std::uint8_t *>(c.in.data()), c.in.size(), at.data()));
         EXPECT_EQ(at, c.feeds) << '"' << c.in << '"';
     }
+}
+
+// A word is looked at whole: a line feed at every place of a block of up to
+// 40 bytes, alone and beside another, among the bytes nearest it (0x09, 0x0B
+// and 0x8A, a bit away) and those with the top bit set, each found once.
+TEST(Pack, LineFeedsAtEveryPlace)
+{
+    const std::uint8_t around[] = {0x0B, 0x09, 0x8A, 0xFF, 0x00, 0x80, 0x7F, ' '};
+    for (std::uint8_t other : around)
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (std::size_t first = 0; first < n; ++first)
+                for (std::size_t second : {first, std::min(first + 1, n - 1), n - 1}) {
+                    Bytes in(n, other);
+                    in[first] = '\n';
+                    in[second] = '\n';
+                    std::vector<std::uint32_t> expected;
+                    for (std::size_t k = 0; k < n; ++k)
+                        if (in[k] == '\n')
+                            expected.push_back(static_cast<std::uint32_t>(k));
+                    std::vector<std::uint32_t> at(n);
+                    at.resize(find_line_feeds(in.data(), n, at.data()));
+                    ASSERT_EQ(at, expected) << "byte " << int(other) << ", " << n << " bytes, at " << first << " and " << second;
+                }
 }
 
 } // namespace

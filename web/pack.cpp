@@ -122,13 +122,27 @@ std::size_t unpack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std
 
 std::size_t find_line_feeds(const std::uint8_t *in, std::size_t n, std::uint32_t *at)
 {
+    // A word is looked at whole first: WebAssembly's memchr looks at four
+    // bytes a step, and a report's lines are thousands of bytes long. The
+    // test is exact (no carry crosses from one byte into the next), and
+    // the bytes of a word with a line feed are then looked at one by one.
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t feeds8 = 0x0A0A0A0A0A0A0A0Au;
     std::size_t count = 0;
-    for (const std::uint8_t *next = in, *end = in + n; next < end; ++next) {
-        next = static_cast<const std::uint8_t *>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-        if (next == nullptr)
-            break;
-        at[count++] = static_cast<std::uint32_t>(next - in);
+    std::size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+        std::uint64_t x = load(in + k) ^ feeds8;           // a line feed is a zero byte here
+        std::uint64_t y = load(in + k + 8) ^ feeds8;
+        if ((((x & low7) + low7) | x | low7) == ~std::uint64_t(0) &&
+            (((y & low7) + low7) | y | low7) == ~std::uint64_t(0))
+            continue;
+        for (std::size_t j = k; j < k + 16; ++j)
+            if (in[j] == '\n')
+                at[count++] = static_cast<std::uint32_t>(j);
     }
+    for (; k < n; ++k)
+        if (in[k] == '\n')
+            at[count++] = static_cast<std::uint32_t>(k);
     return count;
 }
 
