@@ -46,17 +46,24 @@ function follow(worker) {
     settled();
 }
 
-/** Registers the service worker, where the browser has one. */
+// The line typed before a reload to a new version, back at the prompt.
+// (A browser that blocks storage throws at its first touch.)
+try {
+    const typed = sessionStorage.getItem(TYPED);
+    sessionStorage.removeItem(TYPED);
+    if (typed !== null && offline.answer.value === '')
+        offline.answer.value = typed;
+} catch {
+    // Nothing was kept.
+}
+
+/**
+ * Registers the service worker, where the browser has one. The page calls
+ * it once the first prompt is drawn: installing fetches every file of the
+ * site, which would otherwise share the network and the processor with
+ * the page's own start.
+ */
 export async function keepOffline() {
-    // (A browser that blocks storage throws at its first touch.)
-    try {
-        const typed = sessionStorage.getItem(TYPED);
-        sessionStorage.removeItem(TYPED);
-        if (typed !== null && offline.answer.value === '')
-            offline.answer.value = typed;
-    } catch {
-        // Nothing was kept.
-    }
     if (!('serviceWorker' in navigator) || !window.isSecureContext)
         return;
     let registration;

@@ -16,11 +16,12 @@
 //   save.js                                 a run saved as a file
 //   offline.js, sw.js                       the page kept for use without a network
 //   errors.js                               what went wrong, said (a classic script)
+//   early.js, prefetch.js                   typeahead, the worker and the WebAssembly, begun as the page is parsed
 import { openDataFile } from './datafile.js';
 import './find.js';
 import { languageCode } from './language.js';
 import { keepOffline } from './offline.js';
-import { fetchBytes, fileOpening, makeWorker, prepare, start } from './run.js';
+import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
@@ -53,4 +54,5 @@ makeWorker();
 prepare();
 await start();
 await opened;
+await firstPrompt;
 await keepOffline();

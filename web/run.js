@@ -8,11 +8,12 @@
 // program reads (while it starts, or during a long report) waits for its
 // next read, and the answer field keeps the focus in every state. The
 // program, its packer and the data file's checker are fetched and compiled
-// once, here, and handed to each run. Each run has a generation of its own,
-// looked at again after every wait: a run that was stopped, or replaced by a
-// new one, while it waited does nothing more.
+// once (prefetch.js begins it as the page is parsed), and handed to each
+// run. Each run has a generation of its own, looked at again after every
+// wait: a run that was stopped, or replaced by a new one, while it waited
+// does nothing more.
 //
-//   fetchBytes(name), start(), stop()
+//   fetchBytes(name), start(), stop(), firstPrompt
 import { announce, resetAnnouncer } from './announce.js';
 import { Checker } from './checker.js';
 import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
@@ -24,6 +25,13 @@ import * as view from './view.js';
 
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
+/** @typedef {Promise<{ module: WebAssembly.Module } | { file: string, status: string }>} Compiled */
+/**
+ * What prefetch.js began as the page was parsed.
+ * @typedef {{ worker: Worker | null, failed: string | null, compiles: Map<string, Compiled> }} Begun
+ * @typedef {{ compile: (name: string) => Compiled, take: () => Begun | null }} Prefetched
+ */
+const prefetched = /** @type {Prefetched} */ (/** @type {Window & { prefetched?: Prefetched }} */ (window).prefetched);
 
 /** @param {string} id */
 const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
@@ -48,9 +56,15 @@ const run = {
     reading: null,                // what the program read of the data file it opened last
     /** @type {Uint8Array | null} */
     file: null,                   // and its bytes
+    prompted: () => {},           // resolves firstPrompt
     // Taken as the module runs, so that early.js hears no Enter after it.
     early: /** @type {Window & { earlyInput?: { take: () => string[] } }} */ (window).earlyInput?.take() ?? [],
+    // And what prefetch.js began as the page was parsed, used once.
+    begun: prefetched.take(),
 };
+
+/** The first prompt drawn, or the first run ended before it. */
+export const firstPrompt = new Promise(resolve => { run.prompted = () => resolve(undefined); });
 
 // A fetch of one of the site's own files; a failed one names the file and
 // the HTTP status (error.file, error.status), instead of passing an error
@@ -70,15 +84,16 @@ async function fetched(name) {
     return response;
 }
 
-// One of the site's WebAssembly modules, compiled as it downloads where the
-// server names its type (application/wasm), else once it has come.
+// One of the site's WebAssembly modules compiled: the first time as
+// prefetch.js began it, after a failure anew.
 /** @param {string} name */
 async function compileFile(name) {
-    const response = await fetched(name);
-    if (typeof WebAssembly.compileStreaming === 'function' &&
-        response.headers.get('content-type')?.startsWith('application/wasm'))
-        return WebAssembly.compileStreaming(response);
-    return WebAssembly.compile(await response.arrayBuffer());
+    const early = run.begun?.compiles.get(name);
+    run.begun?.compiles.delete(name);
+    const result = await (early ?? prefetched.compile(name));
+    if ('module' in result)
+        return result.module;
+    throw Object.assign(new Error(t('couldNotLoad', result.file, result.status)), result);
 }
 
 /** The program, its packer and the checker fetched and compiled, all at once. */
@@ -145,20 +160,26 @@ function setState(state, key, ...figures) {
             if (performance.getEntriesByName('first-prompt').length > 0)
                 return;
             performance.mark('first-prompt');
+            run.prompted();
             for (const unpacker of session.unpackers)
                 setTimeout(() => session.warm(unpacker), 0);
         }, 0));
+    if (ended)
+        run.prompted();
     if (document.activeElement === document.body || document.activeElement === run.stop ||
         document.activeElement === run.restart && !ended)
         run.answer.focus({ preventScroll: true });
 }
 
-// The worker is made first, as the page opens and as it starts again after
-// Stop: it makes its memory for the packed output ready while the program
-// is fetched and compiled, and keeps what is typed meanwhile for the
-// program's first read.
+// The worker is made first, as the page is parsed (prefetch.js made the
+// first) and as it starts again after Stop: it makes its memory for the
+// packed output ready while the program is fetched and compiled, and keeps
+// what is typed meanwhile for the program's first read.
 export function makeWorker() {
-    const worker = new Worker('worker.js', { type: 'module' });
+    const early = run.begun?.worker ?? null;
+    const worker = early ?? new Worker('worker.js', { type: 'module' });
+    if (run.begun !== null)
+        run.begun.worker = null;
     // What a stopped worker had sent already is dropped with it.
     worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
         if (event.target === run.worker)
@@ -169,6 +190,8 @@ export function makeWorker() {
             setState('ended', 'crashed', event.message ?? 'the worker failed');
     };
     run.worker = worker;
+    if (early !== null && run.begun?.failed != null)
+        setState('ended', 'crashed', run.begun.failed);
     // The lines typed before the page's modules ran (early.js), as if typed
     // now: the first worker keeps them for the program's first read.
     for (const line of run.early.splice(0))

@@ -60,7 +60,7 @@ target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES index.html style.css errors.js early.js page.js language.js texts-en.js texts-ko.js datafile.js
+set(GJ_PAGE_FILES index.html style.css errors.js early.js prefetch.js page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
     save.js steplog.js steps.js stepview.js fractions.js offline.js manifest.webmanifest)
 set(GJ_SITE_FILES)

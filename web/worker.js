@@ -25,12 +25,12 @@ import { Process } from './wasi.js';
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
 
 // While the program waits, spares are made ready for the packed blocks of
-// the next report, enough for one of size 150, 4 MiB at a time (25 ms or
-// so, which an answer may wait for). Each is touched once here and then
+// the next report, enough for one of size 150, 1 MiB at a time (some 5 ms,
+// which an answer or the start may wait for). Each is touched once here and then
 // kept by the page; a report that needs more than there are packs into new
 // memory, which is touched for the first time on the way.
 const SPARES = 192;                // 48 MiB
-const SPARES_AT_ONCE = 16;
+const SPARES_AT_ONCE = 4;
 
 const worker = {
     dataFile: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file as the page sent it last
@@ -46,7 +46,6 @@ const worker = {
     /** @type {ArrayBuffer[]} */
     spares: [],
     preparing: false,              // spares are being made
-    starting: false,               // the program's instance is being made
     /** @type {Uint8Array[]} */
     typed: [],                     // lines typed meanwhile, for its first read
     steps: new StepLog(),          // what the engine did since the last message
@@ -138,29 +137,29 @@ function prepare() {
 }
 
 // What is typed while the program starts (the instance is made) waits in
-// its input for the first read, as a console keeps typeahead.
+// its input for the first read, as a console keeps typeahead. The
+// instances are made at once, without a wait in which the making of
+// spares could come before the first prompt.
 /**
  * @param {WebAssembly.Module} program
  * @param {WebAssembly.Module} packerModule
  */
-async function start(program, packerModule) {
-    worker.starting = true;
-    const packer = worker.packer ??= await Packer.create(packerModule, false);
+function start(program, packerModule) {
+    const packer = worker.packer ??= new Packer(new WebAssembly.Instance(packerModule, {}));
     packer.filled = 0;
     worker.carried = new Uint8Array(0);
     const process = worker.process = new Process(screen, openDataFile);
     worker.steps.take();
-    const instance = await WebAssembly.instantiate(program, { ...process.imports,
-                                                              gauss_jordan_steps: stepImports(worker.steps) });
+    const instance = new WebAssembly.Instance(program, { ...process.imports,
+                                                         gauss_jordan_steps: stepImports(worker.steps) });
     worker.steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
-    worker.starting = false;
     for (const bytes of worker.typed)
         process.type(bytes);
     worker.typed = [];
     after(process.start(instance));
 }
 
-onmessage = async (/** @type {MessageEvent<ToWorker>} */ event) => {
+onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
     const message = event.data;
     if (message.file !== undefined) {
         worker.dataFile = message.file;
@@ -168,8 +167,8 @@ onmessage = async (/** @type {MessageEvent<ToWorker>} */ event) => {
     }
     try {
         if (message.type === 'start')
-            await start(message.program, message.packer);
-        else if (worker.starting || worker.process === null)
+            start(message.program, message.packer);
+        else if (worker.process === null)
             worker.typed.push(message.bytes);
         else if (!worker.process.ended)   // lines after the end are dropped
             after(worker.process.answer(message.bytes));
