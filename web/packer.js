@@ -13,7 +13,7 @@
 // takes as many as it needs; the short one that a prompt or a small report
 // leaves, or the last bytes of a long one, if fewer than SPARE_SIZE / 4, go
 // into new memory of their own length instead.
-export const SPARE_SIZE = 256 * 1024;
+export const SPARE_SIZE = 64 * 1024;
 const SHORT = SPARE_SIZE / 4;
 const WARM_PACKED = 2 << 20;             // bytes of the room for a packed block touched at first
 

@@ -29,8 +29,8 @@ import { Process } from './wasi.js';
 // which an answer or the start may wait for). Each is touched once here and then
 // kept by the page; a report that needs more than there are packs into new
 // memory, which is touched for the first time on the way.
-const SPARES = 192;                // 48 MiB
-const SPARES_AT_ONCE = 4;
+const SPARES = 768;                // 48 MiB
+const SPARES_AT_ONCE = 16;
 
 const worker = {
     dataFile: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file as the page sent it last
