@@ -26,9 +26,9 @@ import { Process } from './wasi.js';
 
 // While the program waits, spares are made ready for the packed blocks of
 // the next report, enough for one of size 150, 1 MiB at a time (some 5 ms,
-// which an answer or the start may wait for). Each is touched once here and then
-// kept by the page; a report that needs more than there are packs into new
-// memory, which is touched for the first time on the way.
+// which an answer or the start may wait for). Each is touched once here
+// and then kept by the page; a report that needs more than there are packs
+// into new memory, which is touched for the first time on the way.
 const SPARES = 768;                // 48 MiB
 const SPARES_AT_ONCE = 16;
 
@@ -39,7 +39,9 @@ const worker = {
     process: null,
     /** @type {Packer | null} */
     packer: null,
-    warmed: false,                 // the packer is warmed (see after)
+    /** @type {WebAssembly.Module | null} */
+    program: null,                 // the program compiled, as the page sent it
+    warmed: false,                 // the packer and the program are warmed (see after)
     sentAt: 0,                     // when output went to the page last
     /** @type {Uint8Array | null} */
     carried: null,                 // the start of a line that goes on into the next block (see findTitles)
@@ -115,13 +117,40 @@ function after(ended) {
     process.ended = ended;
     send();
     tell(ended ? { type: 'exit', status: process.status } : { type: 'waiting' });
-    // The packer is warmed at the first wait, its block just sent, while
-    // the student reads the prompt: the banner before it needs no speed.
-    if (!worker.warmed && worker.packer !== null) {
+    // The packer and the program are warmed at the first wait, the block
+    // just sent, while the student reads the prompt: the banner before it
+    // needs no speed.
+    if (!worker.warmed && worker.packer !== null && worker.program !== null) {
         worker.warmed = true;
         worker.packer.warm();
+        setTimeout(warmProgram, 0, worker.program);
     }
     prepare();
+}
+
+// The engines run WebAssembly first as a baseline compiler's code and
+// optimize a function once it proves hot, so the first long report would
+// run much of its way slower than the next (in WebKitGTK, 150-200 ms more
+// at size 150). So the program answers three sizes of a made-up matrix of
+// size 24 first, some milliseconds, in an instance of its own whose output
+// is dropped: the student's run, data file and session never see it.
+/** @param {WebAssembly.Module} program */
+function warmProgram(program) {
+    const n = 24;
+    let rows = '';
+    for (let i = 0; i < n; ++i)
+        rows += Array.from({ length: n }, (_, j) => (i === j ? 50 : (i * 7 + j * 13) % 19 - 9)).join(' ') + '\n';
+    const file = new TextEncoder().encode(rows);
+    const process = new Process({ write() {} }, () => file.slice());
+    const steps = new StepLog();
+    try {
+        const instance = new WebAssembly.Instance(program, { ...process.imports, gauss_jordan_steps: stepImports(steps) });
+        steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
+        process.type(new TextEncoder().encode(`${n}\n${n}\n${n}\n-1\n`));
+        process.start(instance);
+    } catch {
+        // Only the speed of the first report is lost.
+    }
 }
 
 function prepare() {
@@ -136,15 +165,16 @@ function prepare() {
     }, 0);
 }
 
-// What is typed while the program starts (the instance is made) waits in
-// its input for the first read, as a console keeps typeahead. The
-// instances are made at once, without a wait in which the making of
-// spares could come before the first prompt.
+// What was typed before the start waits in the program's input for its
+// first read, as a console keeps typeahead. The instances are made at
+// once, without a wait in which the making of spares could come before
+// the first prompt.
 /**
  * @param {WebAssembly.Module} program
  * @param {WebAssembly.Module} packerModule
  */
 function start(program, packerModule) {
+    worker.program = program;
     const packer = worker.packer ??= new Packer(new WebAssembly.Instance(packerModule, {}));
     packer.filled = 0;
     worker.carried = new Uint8Array(0);
