@@ -42,13 +42,13 @@ const struct {
 } exact[] = {
     {"", {0x00}},
     {"abc", {0x03, 'a', 'b', 'c'}},
-    {"abcdefghabcdefgh", {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x00, 0x00}},
+    // A word again, found a few places on and extended back over them.
+    {"abcdefghabcdefghabcdefgh", {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x08, 0x00}},
     // A run: a match nearer than its length.
     {std::string(24, 'a'), {0x02, 'a', 'a', 0x02, 0x0E, 0x00}},
-    // Zero fields 10 bytes back, then the row before.
+    // Zero fields 10 bytes back, then the row before, whole.
     {row + row, {0x0A, ' ', ' ', ' ', '0', '.', '0', '0', '0', '0', '0', 0x0A, 0x0F,
-                 0x08, '1', '.', '0', '0', '0', '0', '0', '\n', 0x1F, 0x0F,
-                 0x00, 0x29, 0x0A, 0x00}},
+                 0x08, '1', '.', '0', '0', '0', '0', '0', '\n', 0x29, 0x21, 0x00}},
 };
 
 TEST(Pack, ExactBytes)

@@ -10,7 +10,8 @@
 // leaves as it was is printed again one printout later, 450 KB back for a
 // size of 150) and at short range (runs of zero fields, ten bytes apart), so
 // the window is the whole block, every match is at least a word long, and
-// the coder looks a word up at every other place it has not matched.
+// the coder looks a word up two places after a match, then ever further
+// apart while nothing matches.
 #include "pack.h"
 
 #include <cstring>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::size_t min_match = 8;     // as pack_bound counts
 constexpr std::size_t stride = 64;       // places inside a match put in the table
-constexpr unsigned skip_shift = 5;       // steps of 2, after 2^5 misses in a row of 3, ...
+constexpr unsigned skip_shift = 1;       // steps of 2, 2, 3, 3, 4, ... after a match
 
 std::uint64_t load(const std::uint8_t *at);
 void copy16(std::uint8_t *to, const std::uint8_t *from);
@@ -44,10 +45,12 @@ std::size_t pack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std::
         std::size_t from = slot;         // the place + 1, or 0
         slot = static_cast<std::uint32_t>(at + 1);
         if (from == 0 || load(in + from - 1) != word) {
-            // Numbers that an elimination pass wrote anew match nothing:
-            // every other place is looked up, and the step grows while
-            // nothing matches; a match is then extended backwards over
-            // what the steps skipped.
+            // Numbers that an elimination pass wrote anew match nothing,
+            // and looking them up is most of the coder's time: the step
+            // grows by one every second miss, and a match is then
+            // extended backwards over what the steps skipped. (Growing
+            // every 32nd miss packed a report of size 150 into 35.5 MiB,
+            // not 37.3, but took a fifth longer.)
             at += 2 + (misses++ >> skip_shift);
             continue;
         }
