@@ -46,8 +46,8 @@ import { pageText } from './view.js';
 };
 
 // The data file asked for first, as the lines typed before the modules ran
-// wait for it; then the worker, which makes its memory for the packed
-// output ready while the program is fetched and compiled.
+// wait for it; then the worker, which keeps what is typed for the
+// program's first read while the program is fetched and compiled.
 const opened = openDataFile(fetchBytes);
 fileOpening(opened);
 makeWorker();

@@ -172,9 +172,9 @@ function setState(state, key, ...figures) {
 }
 
 // The worker is made first, as the page is parsed (prefetch.js made the
-// first) and as it starts again after Stop: it makes its memory for the
-// packed output ready while the program is fetched and compiled, and keeps
-// what is typed meanwhile for the program's first read.
+// first) and as it starts again after Stop: it loads its own modules while
+// the program is fetched and compiled, and keeps what is typed meanwhile
+// for the program's first read.
 export function makeWorker() {
     const early = run.begun?.worker ?? null;
     const worker = early ?? new Worker('worker.js', { type: 'module' });

@@ -26,9 +26,11 @@ import { Process } from './wasi.js';
 
 // While the program waits, spares are made ready for the packed blocks of
 // the next report, enough for one of size 150, 1 MiB at a time (some 5 ms,
-// which an answer or the start may wait for). Each is touched once here
-// and then kept by the page; a report that needs more than there are packs
-// into new memory, which is touched for the first time on the way.
+// which an answer may wait for). Each is touched once here and then kept
+// by the page; a report that needs more than there are packs into new
+// memory, which is touched for the first time on the way. None are made
+// before the first wait: on two cores, making them as the page starts
+// (some 200 ms of the worker's time) put off its first prompt by 30-45 ms.
 const SPARES = 768;                // 48 MiB
 const SPARES_AT_ONCE = 16;
 
@@ -207,5 +209,3 @@ onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
         tell({ type: 'crash', message: String(error) });
     }
 };
-
-prepare();
