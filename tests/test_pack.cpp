@@ -42,13 +42,18 @@ const struct {
 } exact[] = {
     {"", {0x00}},
     {"abc", {0x03, 'a', 'b', 'c'}},
-    // A word again, found a few places on and extended back over them.
-    {"abcdefghabcdefghabcdefgh", {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x08, 0x00}},
+    // A word six times: the growing steps miss it four times, then find
+    // it and extend the match back to the second word.
+    {"abcdefghabcdefghabcdefghabcdefghabcdefghabcdefgh",
+     {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x20, 0x00}},
     // A run: a match nearer than its length.
     {std::string(24, 'a'), {0x02, 'a', 'a', 0x02, 0x0E, 0x00}},
-    // Zero fields 10 bytes back, then the row before, whole.
-    {row + row, {0x0A, ' ', ' ', ' ', '0', '.', '0', '0', '0', '0', '0', 0x0A, 0x0F,
-                 0x08, '1', '.', '0', '0', '0', '0', '0', '\n', 0x29, 0x21, 0x00}},
+    // Two zero fields, then 13 bytes again from 20 back; in the second row
+    // literals until a step lands on a zero field, 23 bytes from the first
+    // row's start (51 back), then the row's end from a row's length back.
+    {row + row, {0x14, ' ', ' ', ' ', '0', '.', '0', '0', '0', '0', '0', ' ', ' ', ' ', '0', '.', '0', '0',
+                 '0', '0', '0', 0x14, 0x05, 0x12, '1', '.', '0', '0', '0', '0', '0', '\n', ' ', ' ', ' ',
+                 '0', '.', '0', '0', '0', '0', '0', 0x33, 0x0F, 0x00, 0x29, 0x00, 0x00}},
 };
 
 TEST(Pack, ExactBytes)

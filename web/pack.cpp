@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::size_t min_match = 8;     // as pack_bound counts
 constexpr std::size_t stride = 64;       // places inside a match put in the table
-constexpr unsigned skip_shift = 1;       // steps of 2, 2, 3, 3, 4, ... after a match
 
 std::uint64_t load(const std::uint8_t *at);
 void copy16(std::uint8_t *to, const std::uint8_t *from);
@@ -47,11 +46,11 @@ std::size_t pack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std::
         if (from == 0 || load(in + from - 1) != word) {
             // Numbers that an elimination pass wrote anew match nothing,
             // and looking them up is most of the coder's time: the step
-            // grows by one every second miss, and a match is then
-            // extended backwards over what the steps skipped. (Growing
-            // every 32nd miss packed a report of size 150 into 35.5 MiB,
-            // not 37.3, but took a fifth longer.)
-            at += 2 + (misses++ >> skip_shift);
+            // grows by one every miss (2, 3, 4, ... after a match), and a
+            // match is then extended backwards over what the steps
+            // skipped. (Growing every 32nd miss packed a report of size
+            // 150 into 35.5 MiB, not 38.5, but took a third longer.)
+            at += 2 + misses++;
             continue;
         }
         --from;
