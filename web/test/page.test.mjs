@@ -185,7 +185,8 @@ describe(`the page in ${engine}`, () => {
         await page.focus('#data');
         await page.press('Tab');
         assert.equal(await focused(page), 'load-button');
-        assert.match(await textOf(page, '#file-note'), /^The program reads 9 numbers from this file/);
+        const sampleNote = await textOf(page, '#file-note');
+        assert.match(sampleNote, /^The program reads 9 numbers from this file/);
         // Enter on the button opens the file chooser: its click on the file
         // input, which the test takes instead of a chooser.
         await page.evaluate(() => document.getElementById('load').addEventListener('click', event => {
@@ -198,7 +199,8 @@ describe(`the page in ${engine}`, () => {
         const file = path.join(folder, 'matrix.txt');
         fs.writeFileSync(file, '\uFEFF1 2\n3 4\n');
         await page.upload('#load', file);
-        await page.waitFor(() => !document.getElementById('file-note').hidden, 10000);
+        // The sample's note is there until the new file's replaces it.
+        await page.waitFor(before => document.getElementById('file-note').textContent !== before, 10000, sampleNote);
         assert.match(await textOf(page, '#file-note'), /byte order mark/);
         // The bytes stay as loaded: the program reads zeros, as on a console.
         await answer(page, '2', 'waiting', 2);
