@@ -42,8 +42,9 @@ const struct {
 } exact[] = {
     {"", {0x00}},
     {"abc", {0x03, 'a', 'b', 'c'}},
-    // A word six times: the growing steps miss it four times, then find
-    // it and extend the match back to the second word.
+    // A word six times: the growing steps find it at their eighth lookup
+    // (35 bytes in, 8 back), and the match is extended back to the second
+    // word.
     {"abcdefghabcdefghabcdefghabcdefghabcdefghabcdefgh",
      {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x20, 0x00}},
     // A run: a match nearer than its length.
