@@ -144,15 +144,26 @@ function warmProgram(program) {
         rows += Array.from({ length: n }, (_, j) => (i === j ? 50 : (i * 7 + j * 13) % 19 - 9)).join(' ') + '\n';
     const file = new TextEncoder().encode(rows);
     const process = new Process({ write() {} }, () => file.slice());
-    const steps = new StepLog();
     try {
-        const instance = new WebAssembly.Instance(program, { ...process.imports, gauss_jordan_steps: stepImports(steps) });
-        steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
+        const instance = programInstance(program, process, new StepLog());
         process.type(new TextEncoder().encode(`${n}\n${n}\n${n}\n-1\n`));
         process.start(instance);
     } catch {
         // Only the speed of the first report is lost.
     }
+}
+
+// An instance of the program for the process, its step log reading the
+// instance's memory.
+/**
+ * @param {WebAssembly.Module} program
+ * @param {Process} process
+ * @param {StepLog} steps
+ */
+function programInstance(program, process, steps) {
+    const instance = new WebAssembly.Instance(program, { ...process.imports, gauss_jordan_steps: stepImports(steps) });
+    steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
+    return instance;
 }
 
 function prepare() {
@@ -182,9 +193,7 @@ function start(program, packerModule) {
     worker.carried = new Uint8Array(0);
     const process = worker.process = new Process(screen, openDataFile);
     worker.steps.take();
-    const instance = new WebAssembly.Instance(program, { ...process.imports,
-                                                         gauss_jordan_steps: stepImports(worker.steps) });
-    worker.steps.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
+    const instance = programInstance(program, process, worker.steps);
     for (const bytes of worker.typed)
         process.type(bytes);
     worker.typed = [];
