@@ -57,6 +57,14 @@ target_compile_options(check PRIVATE ${GJ_WARNING_FLAGS})
 set(GJ_CHECK_STACK 65536 CACHE STRING "Bytes of stack for the page's checker")
 target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_CHECK_STACK})
 
+# Debian's wasi-libc and libc++ come with their debugging sections, which
+# the linker would copy into every module (226 of their 388 KB):
+# nothing in a browser reads them, and a student on a slow network would
+# wait for them on a first visit.
+foreach(module gauss-jordan pack check)
+  target_link_options(${module} PRIVATE -Wl,--strip-debug)
+endforeach()
+
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
