@@ -26,6 +26,10 @@ import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
 import { session } from './session.js';
+// Imported for steps.js, which stepview.js imports: named here too, so that
+// the browser asks for it beside the others and not in a third round of
+// imports, after steps.js has come (Firefox's first visit, 20-30 ms).
+import './steplog.js';
 import { pageText } from './view.js';
 
 // For the page's tests: the whole kept session as the console shows it,
