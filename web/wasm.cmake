@@ -58,7 +58,7 @@ set(GJ_CHECK_STACK 65536 CACHE STRING "Bytes of stack for the page's checker")
 target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_CHECK_STACK})
 
 # Debian's wasi-libc and libc++ come with their debugging sections, which
-# the linker would copy into every module (226 of their 388 KB):
+# the linker would copy into every module (225 of their 388 KB):
 # nothing in a browser reads them, and a student on a slow network would
 # wait for them on a first visit.
 foreach(module gauss-jordan pack check)
