@@ -297,10 +297,13 @@ describe(`the console in ${engine}`, () => {
         const cases = [['\uD589\uB82C\uC774 identity\uC640', 0], ['inverse', 0], ['identity', 3]];
         for (const [text, shift] of cases) {
             const from = note.indexOf(text) + shift;
-            await page.evaluate((note, from, to) => {
+            // A person's key comes after the page has heard of the new
+            // selection; a driver's may come before, so the test waits.
+            await page.evaluate((note, from, to) => new Promise(resolve => {
                 const line = [...document.getElementById('lines').children].find(node => node.textContent === note);
+                document.addEventListener('selectionchange', () => resolve(true), { once: true });
                 window.getSelection().setBaseAndExtent(line.firstChild, from, line.firstChild, to);
-            }, note, from, from + text.length - shift);
+            }), note, from, from + text.length - shift);
             await page.evaluate(() => { window.copied = []; });
             await page.press('c', ['Control']);
             assert.equal(await lastCopy(page), text.slice(shift));
