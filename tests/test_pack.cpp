@@ -35,26 +35,32 @@ std::string unpacked(const Bytes &in, std::size_t room)
 
 const std::string row = "   0.00000   0.00000   0.00000   1.00000\n";
 
-// Literal counts, literals, then a distance back and a length less 8.
+// Literal counts (twice the count, plus 1 for coded literals), literals,
+// then a distance back and a length less 8.
 const struct {
     std::string in;
     Bytes out;
 } exact[] = {
-    {"", {0x00}},
-    {"abc", {0x03, 'a', 'b', 'c'}},
-    // A word six times: the growing steps find it at their eighth lookup
-    // (35 bytes in, 8 back), and the match is extended back to the second
+    {"", {0x01}},
+    {"abc", {0x06, 'a', 'b', 'c'}},
+    // Codes, two a byte, low bits first: '-' 0, '.' 1, '0' to '9' 3 to 12,
+    // space 13, line feed 14, '|' 15; an odd count's last byte alone.
+    {"-1.5 |\n", {0x0F, 0x40, 0x81, 0xFD, 0x0E}},
+    // A byte without a code: the run as it is.
+    {"1.5 kg", {0x0C, '1', '.', '5', ' ', 'k', 'g'}},
+    // A word six times: the growing steps find it at their fifth lookup
+    // (20 bytes in, 8 back), and the match is extended back to the second
     // word.
     {"abcdefghabcdefghabcdefghabcdefghabcdefghabcdefgh",
-     {0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x20, 0x00}},
+     {0x10, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x08, 0x20, 0x01}},
     // A run: a match nearer than its length.
-    {std::string(24, 'a'), {0x02, 'a', 'a', 0x02, 0x0E, 0x00}},
-    // Two zero fields, then 13 bytes again from 20 back; in the second row
-    // literals until a step lands on a zero field, 23 bytes from the first
-    // row's start (51 back), then the row's end from a row's length back.
-    {row + row, {0x14, ' ', ' ', ' ', '0', '.', '0', '0', '0', '0', '0', ' ', ' ', ' ', '0', '.', '0', '0',
-                 '0', '0', '0', 0x14, 0x05, 0x12, '1', '.', '0', '0', '0', '0', '0', '\n', ' ', ' ', ' ',
-                 '0', '.', '0', '0', '0', '0', '0', 0x33, 0x0F, 0x00, 0x29, 0x00, 0x00}},
+    {std::string(40, 'a'), {0x04, 'a', 'a', 0x02, 0x1E, 0x01}},
+    // Every match that the steps find is shorter than 24 bytes.
+    {std::string(24, 'a'), {0x30, 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                            'a', 'a', 'a', 'a', 'a', 'a', 'a'}},
+    // Four zero fields: a field coded, then 30 bytes again from 10 back,
+    // found at the fourth lookup (12 bytes in) and extended back.
+    {"   0.00000   0.00000   0.00000   0.00000", {0x15, 0xDD, 0x3D, 0x31, 0x33, 0x33, 0x0A, 0x16, 0x01}},
 };
 
 TEST(Pack, ExactBytes)
@@ -101,18 +107,21 @@ TEST(Pack, RoundTrips)
 }
 
 // Bytes that pack does not write: a number cut short or of more than 32
-// bits, literals past the end, a distance of 0 or before the start, a match
+// bits, literals past the end, coded or not, an odd count of codes whose
+// last byte has high bits, a distance of 0 or before the start, a match
 // without its length.
 TEST(Pack, RefusesWhatItDidNotWrite)
 {
     const Bytes broken[] = {
         {},
         {0x80},
-        {0x05, 'a'},
-        {0x01, 'a', 0x00, 0x00},
-        {0x01, 'a', 0x02, 0x00},
-        {0x01, 'a', 0x01},
-        {0x01, 'a', 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+        {0x0A, 'a'},
+        {0x07, 0x40},
+        {0x03, 0x10},
+        {0x02, 'a', 0x00, 0x00},
+        {0x02, 'a', 0x02, 0x00},
+        {0x02, 'a', 0x01},
+        {0x02, 'a', 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
         {0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
     };
     for (const Bytes &in : broken)

@@ -16,7 +16,7 @@ constexpr std::size_t pack_broken = ~std::size_t(0);
 // numbers of five bytes, and every sequence but the last matches 8 bytes.
 constexpr std::size_t pack_bound(std::size_t n) { return n + n / 8 * 7 + 5; }
 // Packs in[0, n) into out, which has room for pack_bound(n) bytes; n is
-// below 2^32. Returns the bytes written.
+// below 2^31. Returns the bytes written.
 std::size_t pack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std::uint32_t *table);
 // Unpacks in[0, n) into out, which has room for `room` bytes. Returns the
 // bytes written, or pack_broken when in is not what pack wrote or needs

@@ -31,16 +31,30 @@ add_custom_command(TARGET gauss-jordan POST_BUILD
   VERBATIM)
 
 # The page's packer, pack.wasm (web/pack.cpp): a module of its own that
-# imports nothing and has no entry, whose copies are the bulk memory
+# imports nothing and has no entry. It looks at 16 bytes a step with
+# WebAssembly's SIMD, which the browsers have had since 2021 (Chromium 91,
+# Firefox 89) and 2023 (Safari 16.4); pack-scalar.wasm is the same coder
+# without it, which the page takes in a browser that has no SIMD
+# (prefetch.js). Both write the same bytes. Their copies are the bulk memory
 # operations that every browser with WebAssembly threads or SIMD also has.
-add_executable(pack ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
-target_link_libraries(pack PRIVATE gauss_jordan_pack)
-target_compile_options(pack PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
-# Measured, its calls take none of the stack: they keep their data in
-# WebAssembly's locals and in static memory, and the module links no stack
+add_library(gauss_jordan_pack_simd STATIC ${PROJECT_SOURCE_DIR}/web/pack.cpp)
+target_include_directories(gauss_jordan_pack_simd PUBLIC ${PROJECT_SOURCE_DIR}/web)
+target_link_libraries(gauss_jordan_pack_simd PUBLIC gauss_jordan_flags)
+target_compile_options(gauss_jordan_pack_simd PRIVATE ${GJ_WARNING_FLAGS} -msimd128)
+# Measured, their calls take none of the stack: they keep their data in
+# WebAssembly's locals and in static memory, and the modules link no stack
 # pointer. One page is there for a change that takes some.
 set(GJ_PACK_STACK 65536 CACHE STRING "Bytes of stack for the page's packer")
-target_link_options(pack PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_PACK_STACK})
+foreach(packer "pack gauss_jordan_pack_simd" "pack-scalar gauss_jordan_pack")
+  separate_arguments(packer)
+  list(GET packer 0 name)
+  list(GET packer 1 library)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/web/pack_wasm.cpp)
+  target_link_libraries(${name} PRIVATE ${library})
+  target_compile_options(${name} PRIVATE ${GJ_WARNING_FLAGS} -mbulk-memory)
+  target_link_options(${name} PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first
+                      -Wl,-z,stack-size=${GJ_PACK_STACK})
+endforeach()
 
 # The data file's check, check.wasm (web/check_wasm.cpp): the program's
 # own scanner and decimal converter, which the page asks what the program
@@ -61,7 +75,7 @@ target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first
 # the linker would copy into every module (225 of their 388 KB):
 # nothing in a browser reads them, and a student on a slow network would
 # wait for them on a first visit.
-foreach(module gauss-jordan pack check)
+foreach(module gauss-jordan pack pack-scalar check)
   target_link_options(${module} PRIVATE -Wl,--strip-debug)
 endforeach()
 
@@ -104,12 +118,13 @@ foreach(icon "icon-32.png 32 round" "icon-192.png 192 round" "icon-512.png 512 r
   list(APPEND GJ_SITE_FILES ${GJ_SITE}/${name})
 endforeach()
 # What the service worker keeps: every file of the site but itself.
-set(GJ_CACHED ${GJ_PAGE_FILES} ${GJ_ICONS} matrix.txt gauss-jordan.wasm pack.wasm check.wasm)
+set(GJ_CACHED ${GJ_PAGE_FILES} ${GJ_ICONS} matrix.txt gauss-jordan.wasm pack.wasm pack-scalar.wasm check.wasm)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack> ${GJ_SITE}/pack.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack-scalar> ${GJ_SITE}/pack-scalar.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:check> ${GJ_SITE}/check.wasm
   COMMAND ${CMAKE_COMMAND} -DSITE=${GJ_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js "-DFILES=${GJ_CACHED}"
           -P ${PROJECT_SOURCE_DIR}/web/sitecache.cmake
-  DEPENDS gauss-jordan pack check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt ${PROJECT_SOURCE_DIR}/web/sw.js
+  DEPENDS gauss-jordan pack pack-scalar check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt ${PROJECT_SOURCE_DIR}/web/sw.js
           ${PROJECT_SOURCE_DIR}/web/sitecache.cmake VERBATIM)

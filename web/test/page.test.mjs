@@ -229,6 +229,21 @@ describe(`the page in ${engine}`, () => {
         }
     });
 
+    it('packs the session with the packer built without SIMD in a browser that has none', async () => {
+        const page = await openPage({ path: 'without-simd/' });
+        const n = 24;
+        const matrix = Array.from({ length: n }, (_, i) =>
+            Array.from({ length: n }, (_, j) => String(i === j ? n : (i * 5 + j * 3) % 7 - 3)).join(' ')).join('\n') + '\n';
+        await pasteData(page, matrix);
+        await answer(page, String(n), 'waiting', 2);
+        assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(matrix, `${n}\n-1\n`)), [String(n)]));
+        const fetched = await page.evaluate(() =>
+            performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname));
+        assert.ok(fetched.includes('/without-simd/pack-scalar.wasm'), fetched.join(' '));
+        assert.ok(!fetched.includes('/without-simd/pack.wasm'), fetched.join(' '));
+        await page.close();
+    });
+
     it('keeps a long session whole, and finds its way in it by jump and by find', async () => {
         const page = await openPage();
         const n = 60;

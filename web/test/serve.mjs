@@ -22,7 +22,9 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // what a page keeps in the browser is kept for that port alone). Below
 // /without-NAME/ it is served without the file NAME, as a host that lacks
 // it, below /slow-NAME/ with NAME two seconds late, as a slow network
-// gives it, and below /folder/ as it is, as a host serves it from a folder;
+// gives it, below /without-simd/ to a page whose browser seems to have no
+// WebAssembly SIMD (WebAssembly.validate refuses every module), and below
+// /folder/ as it is, as a host serves it from a folder;
 // each request is counted in `requested` by its path.
 export function serve(site, requested = new Map()) {
     const server = http.createServer(async (request, response) => {
@@ -51,6 +53,10 @@ export function serve(site, requested = new Map()) {
         }
         response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream',
                                   'cache-control': 'no-store' });
+        if (without?.[1] === 'simd' && path.basename(file) === 'index.html') {
+            response.end(fs.readFileSync(file, 'utf8').replace('<script', '<script>WebAssembly.validate = () => false;</script><script'));
+            return;
+        }
         fs.createReadStream(file).pipe(response);
     });
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -280,3 +280,37 @@ describe('the kept session', () => {
         assert.throws(() => session.line(0), /broken/);
     });
 });
+
+describe('the packer', () => {
+    // The same coder built with WebAssembly's SIMD (pack.wasm) and without
+    // (pack-scalar.wasm, for browsers that have none) must write the same
+    // bytes: the SIMD one codes 32 literals a step and unpacks 16.
+    it('packs byte for byte as the packer without SIMD does, and each unpacks what the other packed', async () => {
+        const scalar = await Packer.create(await WebAssembly.compile(fs.readFileSync(path.join(site, 'pack-scalar.wasm'))));
+        const rows = Array.from({ length: 40 }, (_, i) =>
+            Array.from({ length: 40 }, (_, j) => ((i * 37 + j * 11) % 41 - 20) / 3 + (i === j ? 30 : 0)).join(' '));
+        const blocks = [native(program, rows.join('\n') + '\n', '40\n-1\n')];
+        // Runs of coded bytes of every length about the steps, each with a
+        // byte without a code (or none) at each place, and one in Hangul.
+        const field = Buffer.from('  -0.12345   1.00000     |     ');
+        for (let length = 0; length <= 70; ++length)
+            for (let odd = -1; odd < length; odd += length > 40 ? 7 : 1) {
+                const run = Buffer.alloc(length);
+                for (let k = 0; k < length; ++k)
+                    run[k] = field[k % field.length];
+                if (odd >= 0)
+                    run[odd] = 'x'.charCodeAt(0);
+                blocks.push(Buffer.concat([run, Buffer.from('ABCDEFGHIJKLMNOPQRSTUVWXYZ'), run, run]));
+            }
+        for (const block of blocks) {
+            const packed = [];
+            for (const coder of [packer, scalar]) {
+                coder.write(block);
+                packed.push(joined(coder.seal(() => undefined)));
+            }
+            assert.deepEqual(packed[0], packed[1], `${block.length} bytes`);
+            assert.deepEqual(Buffer.from(scalar.unpack([packed[0]])), block);
+            assert.deepEqual(Buffer.from(packer.unpack([packed[1]])), block);
+        }
+    });
+});
