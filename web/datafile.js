@@ -276,14 +276,19 @@ async function toSample() {
  */
 export async function openDataFile(fetchBytes) {
     pane.fetchBytes = fetchBytes;
+    // A file typed, pasted or loaded while these are had is the file: the
+    // kept one and the sample come too late to replace it.
+    const version = pane.version;
     const kept = await recallNewest(KEPT);
-    if (kept !== undefined && kept.bytes instanceof Uint8Array && !pane.edited) {
+    if (pane.version !== version)
+        return;
+    if (kept !== undefined && kept.bytes instanceof Uint8Array) {
         pane.kept = true;
         pane.elsewhere = tab.known && kept.tab !== tab.id;
         showFile(kept.bytes, kept.loaded === true, kept.time ?? 0);
         return;
     }
-    if (await loadSample() && pane.sample !== null)
+    if (await loadSample() && pane.sample !== null && pane.version === version)
         showFile(pane.sample, true);
 }
 

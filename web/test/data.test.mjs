@@ -234,6 +234,19 @@ describe(`the data file and the work in ${engine}`, () => {
         await first.close();
     });
 
+    it('keeps what was pasted while the sample was still on its way, and the program reads it', async () => {
+        const page = await openPage({ path: 'slow-matrix.txt/' });
+        const matrix = '4 1\n2 3\n';
+        await pasteData(page, matrix);
+        await page.waitFor(() => performance.getEntriesByType('resource').some(entry =>
+            entry.name.endsWith('/matrix.txt') && entry.responseEnd > 0), 10000);
+        await pause(300);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), matrix);
+        await answer(page, '2', 'waiting', 2);
+        assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(matrix, '2\n-1\n')), ['2']));
+        await page.close();
+    });
+
     it('puts the sample in place of an edited file with Undo to have it back', async () => {
         const page = await openPage();
         assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
