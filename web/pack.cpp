@@ -18,8 +18,9 @@
 // spaces are coded in half the bytes. Matches shorter than `shortest` are
 // left as literals: in those rows, a word found again is most often a
 // field's first digits, and looking on from each such match took most of
-// the coder's time. (For a report of size 150, 192 MiB: 38.5 MiB packed in
-// 146 ms under node before, 27.6 MiB in 63-70 ms now.)
+// the coder's time. (A report of size 150, 192 MiB, packs into 27.6 MiB in
+// 61-71 ms under node; taking every match, without codes, into 38.5 MiB in
+// 144-148 ms.)
 #include "pack.h"
 
 #include <cstring>
