@@ -167,10 +167,11 @@ std::size_t unpack(const std::uint8_t *in, std::size_t n, std::uint8_t *out, std
 
 std::size_t find_line_feeds(const std::uint8_t *in, std::size_t n, std::uint32_t *at)
 {
-    // A word is looked at whole first: WebAssembly's memchr looks at four
-    // bytes a step, and a report's lines are thousands of bytes long. The
-    // test is exact (no carry crosses from one byte into the next), and
-    // the bytes of a word with a line feed are then looked at one by one.
+    // With SIMD, 16 bytes a step. Without, a word is looked at whole first:
+    // WebAssembly's memchr looks at four bytes a step, and a report's lines
+    // are thousands of bytes long. The test is exact (no carry crosses from
+    // one byte into the next), and the bytes of a word with a line feed are
+    // then looked at one by one.
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
     constexpr std::uint64_t feeds8 = 0x0A0A0A0A0A0A0A0Au;
     std::size_t count = 0;

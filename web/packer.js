@@ -4,10 +4,11 @@
 //
 // Memory that the renderer touches for the first time is the dear part of
 // keeping a long report (the system maps each of its pages at the first
-// touch, some milliseconds a mebibyte; a size of 150 writes 192 MiB), so the output is written once into the
-// packer's block, whose memory is used again and again, and only the packed
-// block, a seventh of it on the whole (a third at most), is kept; it goes into a piece of memory made
-// ready beforehand (a spare), when one is at hand and large enough.
+// touch, some milliseconds a mebibyte; a size of 150 writes 192 MiB), so
+// the output is written once into the packer's block, whose memory is used
+// again and again, and only the packed block, a seventh of it on the whole
+// (a third at most), is kept; it goes into a piece of memory made ready
+// beforehand (a spare), when one is at hand and large enough.
 
 // Bytes of a spare. A packed block of a long report is 0.2 to 1.4 MiB and
 // takes as many as it needs; the short one that a prompt or a small report

@@ -291,15 +291,15 @@ describe('the packer', () => {
             Array.from({ length: 40 }, (_, j) => ((i * 37 + j * 11) % 41 - 20) / 3 + (i === j ? 30 : 0)).join(' '));
         const blocks = [native(program, rows.join('\n') + '\n', '40\n-1\n')];
         // Runs of coded bytes of every length about the steps, each with a
-        // byte without a code (or none) at each place, and one in Hangul.
+        // byte without a code (or none) at each place.
         const field = Buffer.from('  -0.12345   1.00000     |     ');
         for (let length = 0; length <= 70; ++length)
-            for (let odd = -1; odd < length; odd += length > 40 ? 7 : 1) {
+            for (let uncoded = -1; uncoded < length; uncoded += length > 40 ? 7 : 1) {
                 const run = Buffer.alloc(length);
                 for (let k = 0; k < length; ++k)
                     run[k] = field[k % field.length];
-                if (odd >= 0)
-                    run[odd] = 'x'.charCodeAt(0);
+                if (uncoded >= 0)
+                    run[uncoded] = 'x'.charCodeAt(0);
                 blocks.push(Buffer.concat([run, Buffer.from('ABCDEFGHIJKLMNOPQRSTUVWXYZ'), run, run]));
             }
         for (const block of blocks) {
