@@ -116,6 +116,10 @@ export const textOf = (page, selector) =>
 
 // Waits until the program is in the state and the screen shows that many
 // prompts; an error that the page met ends the wait, and fails the test.
+// The session holds the output as soon as it comes, and the view draws it
+// in a frame after: until then the console is as tall as it was, and a
+// scroll into the new lines would go nowhere. So the wait ends a frame
+// after the one that drew them (or later, in a tab that draws no frames).
 export async function waitFor(page, wanted, prompts, timeout = 60000) {
     try {
         await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
@@ -133,6 +137,10 @@ export async function waitFor(page, wanted, prompts, timeout = 60000) {
         throw new Error(`${error.message} waiting for state ${wanted} with ${prompts} prompts; ` +
                         `the page showed ${JSON.stringify(seen)}`);
     }
+    await page.evaluate(() => new Promise(resolve => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+        setTimeout(resolve, 500);
+    }));
     assert.deepEqual(await pageErrors(page), [], 'the page met an error');
 }
 
