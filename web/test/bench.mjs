@@ -7,20 +7,20 @@
 // same .wasm under node's WASI (tests/e2e/run_wasi.mjs, node's start
 // included); then the page in a newly started browser, its answer typed as
 // soon as it waits: Enter to the next prompt drawn on the console (both
-// times the page's own, the drawing seen frame by frame), the processor
-// time of the browser's page processes over that report, the main thread's
-// long tasks (the Long Tasks API, where the browser has it) during it, the
-// memory of the page's processes after it against the output the page
-// keeps, the slowest of ten moves to the previous step (the click to the
-// frame that shows it), and a click on Stop once more reports run (how
-// long the click waited for the main thread, and until the frame that
-// shows the program stopped). Before the report, the first prompt drawn after the start of
-// the navigation (the page's own mark), on the first visit and on a
-// second, and the memory of the page's processes at the prompt. Each
-// round's report must be node's bytes, or the benchmark fails. Prints the
-// median and the range of each, the ratios of the medians, and each
-// figure against its target (met or missed: a miss fails nothing); a
-// figure that the browser cannot give is "not measured here".
+// times the page's own, the drawing seen frame by frame), the processor time
+// of the browser's page processes over that report, the main thread's long
+// tasks (the Long Tasks API, where the browser has it) during it, the memory
+// of the page's processes after it against the output the page keeps, the
+// slowest of ten moves to the previous step (the click to the frame that
+// shows it), and a click on Stop once more reports run (how long the click
+// waited for the main thread, and until the frame that shows the program
+// stopped). Before the report, the first prompt drawn after the start of the
+// navigation (the page's own mark), on the first visit and on a second, and
+// the memory of the page's processes at the prompt. Each round's report must
+// be node's bytes, and a round must end within ROUND_LIMIT, or the benchmark
+// fails. Prints the median and the range of each, the ratios of the medians,
+// and each figure against its target (met or missed: a miss fails nothing);
+// a figure that the browser cannot give is "not measured here".
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -104,12 +104,21 @@ function pageMemory() {
         .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[1]) * 1024, 0);
 }
 
-// One round, the browser closed whatever happens.
+// One round, the browser closed whatever happens. A round takes seconds;
+// one that goes on for minutes has hung (a WebKitGTK round once waited on
+// an idle browser for over eight), and fails the benchmark, said so.
+const ROUND_LIMIT = 180;          // seconds
 async function onPage(server) {
     const browser = await launch(engine);
+    let timer;
+    const hung = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`a round in ${engine} went on for over ${ROUND_LIMIT} s`)),
+                           ROUND_LIMIT * 1000);
+    });
     try {
-        return await round(browser, server);
+        return await Promise.race([round(browser, server), hung]);
     } finally {
+        clearTimeout(timer);
         await browser.close();
     }
 }
