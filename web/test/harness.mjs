@@ -119,7 +119,8 @@ export const textOf = (page, selector) =>
 // The session holds the output as soon as it comes, and the view draws it
 // in a frame after: until then the console is as tall as it was, and a
 // scroll into the new lines would go nowhere. So the wait ends a frame
-// after the one that drew them (or later, in a tab that draws no frames).
+// after the one that drew them, or half a second on in a tab out of sight,
+// which draws no frames.
 export async function waitFor(page, wanted, prompts, timeout = 60000) {
     try {
         await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
