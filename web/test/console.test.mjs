@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, hearCopies, lastCopy, nativeText, openPage,
+    PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, hearCopies, inkUnder, lastCopy, nativeText, openPage,
     pasteData, pause, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 import { launch } from './browsers.mjs';
@@ -59,7 +59,33 @@ const onScreen = page => page.evaluate(() => {
            field.left >= screen.offsetLeft && field.left + 20 <= screen.offsetLeft + screen.width;
 });
 
+// The text under every kind of mark can be read: the step's rows and its
+// pivot, Find's match, then the selection of the whole session. Each of a
+// few characters under a mark shows pixels of the text's colour.
+async function assertMarksReadable(page) {
+    await goTo(page, `Report 1 (3 \u00d7 3): ${texts.forward}`);
+    const kinds = [];
+    for (const kind of ['step-row', 'step-pivot'])
+        kinds.push([kind, await inkUnder(page, kind)]);
+    await page.focus('#find-text');
+    await page.type('Forward');
+    await page.press('Enter');
+    assert.match(await findStatus(page), /Forward/);
+    kinds.push(['found', await inkUnder(page, 'found')]);
+    await page.focus('#console');
+    await page.press('a', ['Control']);
+    kinds.push(['selected', await inkUnder(page, 'selected')]);
+    for (const [kind, inked] of kinds)
+        assert.ok(inked.every(count => count >= 2), `pixels of the text's colour under "${kind}": ${inked}`);
+}
+
 describe(`the console in ${engine}`, () => {
+    it('shows the text under the selection, a match, the step\'s rows and its pivot', async () => {
+        const { page } = await reported(3);
+        await assertMarksReadable(page);
+        await page.close();
+    });
+
     it('copies a selection made by dragging whole, and keeps it through scrolling and a redraw', async () => {
         const { page, lines } = await reported(10);
         await hearCopies(page);
@@ -351,7 +377,7 @@ describe(`the console in ${engine}`, () => {
         await page.close();
     });
 
-    it(`keeps every edge and focus ring under forced colours, with no rule of axe broken${engine === 'webkit' ? ' (WebKit has no forced colours)' : ''}`,
+    it(`keeps every edge and focus ring under forced colours, with no rule of axe broken, and the text under the marks${engine === 'webkit' ? ' (WebKit has no forced colours)' : ''}`,
        { skip: engine === 'webkit' }, async () => {
         const browser = await launch(engine, { forcedColors: true });
         try {
@@ -362,6 +388,7 @@ describe(`the console in ${engine}`, () => {
                 getComputedStyle(document.getElementById(id)).borderTopStyle));
             assert.deepEqual(edges, ['solid', 'solid', 'solid', 'solid']);
             assert.deepEqual(await violations(page), []);
+            await assertMarksReadable(page);
             await page.close();
         } finally {
             await browser.close();

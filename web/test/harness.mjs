@@ -4,11 +4,13 @@
 // text, the expected reports and the native program's bytes.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch, wantedEngines } from './browsers.mjs';
+import { readPng } from './png.mjs';
 import { native as nativeBytes, serve, texts } from './serve.mjs';
 
 export { texts };
@@ -253,6 +255,74 @@ export async function violations(page) {
     return page.evaluate(async () =>
         (await window.axe.run(document, { resultTypes: ['violations'] })).violations.map(v =>
             `${v.id} (${v.impact}): ${v.nodes.map(node => node.target.join(' ')).join(', ')}`));
+}
+
+// What is drawn under the marks of a kind over the console's lines (the
+// selection, Find's match, the step's rows and its pivot): for each of a few
+// characters of a line under a mark in view, whole inside it, how many of
+// its pixels on the screen are of the text's colour (nearer to it than to
+// what is under the text, and near it). A mark drawn over the text leaves
+// none. The characters are looked for two frames on, again until one is
+// found, and the screenshot taken then.
+export async function inkUnder(page, kind) {
+    const under = kind => new Promise(resolve => requestAnimationFrame(() =>
+        requestAnimationFrame(() => {
+            const view = document.getElementById('console').getBoundingClientRect();
+            const colour = text => text.match(/[\d.]+/g).map(Number);
+            const lines = [...document.getElementById('lines').children];
+            for (const mark of document.querySelectorAll(`#marks .${kind}`)) {
+                const box = mark.getBoundingClientRect();
+                const middle = (box.top + box.bottom) / 2;
+                const line = lines.find(node => {
+                    const at = node.getBoundingClientRect();
+                    return at.top <= middle && at.bottom > middle;
+                });
+                if (line === undefined || middle < view.top || middle > view.bottom || line.firstChild === null)
+                    continue;
+                const text = line.firstChild;
+                const glyphs = [];
+                for (let k = 0; k < text.data.length && glyphs.length < 4; ++k) {
+                    if (!/[0-9A-Za-z\uAC00-\uD7A3]/.test(text.data[k]))   // a point or a rule is too thin a mark
+                        continue;
+                    const range = document.createRange();
+                    range.setStart(text, k);
+                    range.setEnd(text, k + 1);
+                    const at = range.getBoundingClientRect();
+                    if (at.left >= Math.max(box.left, view.left) - 0.5 && at.right <= Math.min(box.right, view.right) + 0.5)
+                        glyphs.push([Math.ceil(at.left), Math.ceil(at.top), Math.floor(at.right), Math.floor(at.bottom)]);
+                }
+                if (glyphs.length === 0)
+                    continue;
+                const under = colour(getComputedStyle(mark).backgroundColor);
+                const paper = under.length === 4 && under[3] === 0
+                    ? colour(getComputedStyle(document.getElementById('console')).backgroundColor) : under;
+                resolve({ glyphs, ink: colour(getComputedStyle(line).color).slice(0, 3), paper: paper.slice(0, 3) });
+                return;
+            }
+            resolve({ glyphs: [], ink: null, paper: null });
+        })));
+    // The marks and the lines come in a draw of their own, once the view
+    // has settled where it went.
+    let found = await page.evaluate(under, kind);
+    for (const until = Date.now() + 10000; found.glyphs.length === 0 && Date.now() < until;)
+        found = await page.evaluate(under, kind);
+    const { glyphs, ink, paper } = found;
+    assert.ok(glyphs.length > 0, `no character under a mark "${kind}" in view`);
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-shot-')), 'shot.png');
+    await page.screenshot(file);
+    const image = readPng(fs.readFileSync(file));
+    fs.rmSync(path.dirname(file), { recursive: true, force: true });
+    const distance = (a, b) => a.reduce((sum, value, k) => sum + Math.abs(value - b[k]), 0);
+    return glyphs.map(([left, top, right, bottom]) => {
+        let inked = 0;
+        for (let y = top; y < bottom; ++y)
+            for (let x = left; x < right; ++x) {
+                const pixel = image.pixel(x, y);
+                if (distance(pixel, ink) <= 120 && distance(pixel, ink) < distance(pixel, paper))
+                    ++inked;
+            }
+        return inked;
+    });
 }
 
 export const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
