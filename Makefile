@@ -20,7 +20,7 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 			$(2) $(CMAKE_ARGS); \
 	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(1) --log-level=WARNING $(2) $(CMAKE_ARGS); fi
 
-.PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports test-windows test-cross \
+.PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports update-layout test-windows test-cross \
 	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web \
 	check-web-types clean
 
@@ -79,6 +79,12 @@ fuzz:
 update-reports: build
 	python3 tests/e2e/test_program.py --program $(BUILD)/gauss-jordan --update-reports
 	@git --no-pager diff --stat -- tests/e2e/reports
+
+# The page's copy of the report's layout (web/layout.js) written anew from
+# the program's tables, after a change of its texts; git shows what changed.
+update-layout: build
+	$(BUILD)/tests/write-layout web/layout.js
+	@git --no-pager diff --stat -- web/layout.js
 
 # The Windows program, cross-built with MinGW-w64, its tests run under Wine.
 test-windows:
@@ -198,7 +204,7 @@ serve-web: web
 WEB_BROWSERS ?= chromium firefox webkit
 comma := ,
 web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
-NODE_TESTS = checker.test.mjs fractions.test.mjs session.test.mjs steplog.test.mjs texts.test.mjs
+NODE_TESTS = checker.test.mjs explain.test.mjs fractions.test.mjs session.test.mjs steplog.test.mjs texts.test.mjs
 PAGE_TESTS = $(filter-out $(NODE_TESTS),$(notdir $(wildcard web/test/*.test.mjs)))
 test-web:
 	@tools/install-deps web $(call web_engine_parts,$(web_browsers))

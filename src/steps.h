@@ -9,6 +9,12 @@
 #ifndef GAUSS_JORDAN_STEPS_H
 #define GAUSS_JORDAN_STEPS_H
 
+// The kinds of record, as a host reads them: each record is the kind, then
+// five doubles (column, row, value, scale factor, measure), each call below
+// one record.
+enum class StepKind { report = 0, scale = 1, candidate = 2, pivot = 3, multiplier = 4, divisor = 5, check = 6 };
+constexpr int step_record_doubles = 6;
+
 // A report of size n begins: the steps after it are its own.
 void step_report(int n);
 

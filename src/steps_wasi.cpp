@@ -1,6 +1,6 @@
 // steps_wasi.cpp - the step log of the WebAssembly program: the records are
-// written into a block of the program's own memory, six doubles a record
-// (web/steplog.js reads them), and handed to the host a block at a time
+// written into a block of the program's own memory, step_record_doubles
+// a record (web/steplog.js reads them), and handed to the host a block at a time
 // through the one import "gauss_jordan_steps.flush": at the end of each
 // report, and whenever the block is full. A call per step across to the
 // host would cost the page's worker more than the recording itself.
@@ -15,7 +15,7 @@ void host_flush(const double *records, std::size_t count);
 
 namespace {
 
-constexpr std::size_t record_size = 6;        // kind, column, row, value, scale factor, measure
+constexpr std::size_t record_size = step_record_doubles;
 constexpr std::size_t records_a_block = 4096;
 
 // The records not yet handed over. The one mutable state of the step log:
@@ -30,12 +30,12 @@ void flush()
     filled = 0;
 }
 
-void add(double kind, double p, double r, double value, double scale, double measure)
+void add(StepKind kind, double p, double r, double value, double scale, double measure)
 {
     if (filled == records_a_block)
         flush();
     double *at = block + filled * record_size;
-    at[0] = kind;
+    at[0] = static_cast<double>(kind);
     at[1] = p;
     at[2] = r;
     at[3] = value;
@@ -46,17 +46,17 @@ void add(double kind, double p, double r, double value, double scale, double mea
 
 } // namespace
 
-void step_report(int n) { add(0, n, 0, 0, 0, 0); }
-void step_scale(int r, double scale) { add(1, 0, r, scale, 0, 0); }
+void step_report(int n) { add(StepKind::report, n, 0, 0, 0, 0); }
+void step_scale(int r, double scale) { add(StepKind::scale, 0, r, scale, 0, 0); }
 void step_candidate(int p, int r, double entry, double scale, double measure)
 {
-    add(2, p, r, entry, scale, measure);
+    add(StepKind::candidate, p, r, entry, scale, measure);
 }
-void step_pivot(int p, int row) { add(3, p, row, 0, 0, 0); }
-void step_multiplier(int p, int r, double multiplier) { add(4, p, r, multiplier, 0, 0); }
-void step_divisor(int r, double divisor) { add(5, 0, r, divisor, 0, 0); }
+void step_pivot(int p, int row) { add(StepKind::pivot, p, row, 0, 0, 0); }
+void step_multiplier(int p, int r, double multiplier) { add(StepKind::multiplier, p, r, multiplier, 0, 0); }
+void step_divisor(int r, double divisor) { add(StepKind::divisor, 0, r, divisor, 0, 0); }
 void step_check(double largest)
 {
-    add(6, 0, 0, largest, 0, 0);
+    add(StepKind::check, 0, 0, largest, 0, 0);
     flush();
 }

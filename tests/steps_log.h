@@ -5,7 +5,7 @@
 
 #include <vector>
 
-enum class StepKind { report, scale, candidate, pivot, multiplier, divisor, check };
+#include "steps.h"
 
 struct Step {
     StepKind kind;

@@ -1,23 +1,28 @@
-// fractions.js - the one computation of the steps outside the engine's run:
+// fractions.js - the one computation of the steps outside the engine's runs:
 // the same elimination in exact fractions of the data file's numbers as
 // written (0.1 is 1/10, not the double nearest it), along the program's own
 // exchanges, for the steps pane's Fractions. It says where exact arithmetic
 // would have chosen another pivot row, or found an exact zero pivot where
-// the doubles did not.
+// the doubles did not. The exact inverse is one function here, which the
+// pane, the comparison of strategies and the check of a student's work use.
 //
 //   exactRun(file, n, pivots) -> an ExactRun, or { refused: key } where it is not made
+//   exactMatrix(file, n)      -> the data file's matrix as written, or null
+//   exactInverse(matrix)      -> its inverse, or null where it is singular
 //   fraction(value)           -> "5/12", "-3", "0"
 
 /** A fraction num/den in lowest terms, den > 0. @typedef {{ num: bigint, den: bigint }} Fraction */
 /**
  * The exact run of a report: the scale factors, for each forward column
- * the candidates' entries, scale factors and measures and the row exact
- * arithmetic would choose, the multipliers of both phases, the divisors.
- * It ends at an exact zero pivot, whose column it names.
+ * the candidates' entries, scale factors and measures (none for a zero
+ * row's 0/0) and the row exact arithmetic would choose, the multipliers of
+ * both phases, the divisors, the inverse (null where the matrix is
+ * singular). It ends at an exact zero pivot, whose column it names.
  * @typedef {{ scales: Fraction[],
- *             columns: Array<{ entries: Fraction[], measures: Fraction[], scales: Fraction[], choice: number,
- *                              multipliers: Fraction[] }>,
- *             backward: Map<number, Fraction[]>, divisors: Fraction[], zeroPivot: number | null }} ExactRun
+ *             columns: Array<{ entries: Fraction[], measures: Array<Fraction | undefined>, scales: Fraction[],
+ *                              choice: number, multipliers: Fraction[] }>,
+ *             backward: Map<number, Fraction[]>, divisors: Fraction[], zeroPivot: number | null,
+ *             inverse: Fraction[][] | null }} ExactRun
  */
 
 export const MOST_SIZE = 8;                // sizes the fractions are made for
@@ -70,7 +75,7 @@ export function fraction(value) {
  * @param {number} n
  * @returns {Fraction[][] | null}
  */
-function loaded(file, n) {
+export function exactMatrix(file, n) {
     const text = new TextDecoder().decode(file);
     const words = text.split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
     const pattern = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/;
@@ -108,23 +113,27 @@ function loaded(file, n) {
 export function exactRun(file, n, pivots) {
     if (n > MOST_SIZE)
         return { refused: 'fractionsTooLarge' };
-    const A = file === null ? null : loaded(file, n);
+    const A = file === null ? null : exactMatrix(file, n);
     if (A === null)
         return { refused: 'fractionsNotPlain' };
+    const inverse = exactInverse(A);
     const B = Array.from({ length: n }, (_, r) => Array.from({ length: n }, (_, c) => (r === c ? ONE : ZERO)));
     const s = A.map(row => row.reduce((largest, entry) => (less(abs(largest), abs(entry)) ? abs(entry) : largest), abs(row[0])));
     const scales = [...s];
     /** @type {ExactRun['columns']} */
     const columns = [];
     for (let p = 0; p < n - 1; ++p) {
-        const entries = [], measures = [];
+        /** @type {Fraction[]} */
+        const entries = [];
+        /** @type {Array<Fraction | undefined>} */
+        const measures = [];
         let choice = p;
         /** @type {Fraction | null} */
         let best = null;
         for (let r = p; r < n; ++r) {
             entries.push(A[r][p]);
             const measure = div(abs(A[r][p]), s[r]);
-            measures.push(measure ?? ZERO);
+            measures.push(measure ?? undefined);
             // The same rule as the program's: strictly more wins, and a row
             // of zeros (0/0) never does; its own stands.
             if (r === p)
@@ -144,7 +153,7 @@ export function exactRun(file, n, pivots) {
             const ratio = div(A[r][p], A[p][p]);
             if (ratio === null) {
                 columns.push({ entries, measures, scales: before, choice, multipliers });
-                return { scales, columns, backward: new Map(), divisors: [], zeroPivot: p + 1 };
+                return { scales, columns, backward: new Map(), divisors: [], zeroPivot: p + 1, inverse };
             }
             multipliers.push(ratio);
             A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
@@ -159,7 +168,7 @@ export function exactRun(file, n, pivots) {
         for (let r = p - 1; r >= 0; --r) {
             const ratio = div(A[r][p], A[p][p]);
             if (ratio === null)
-                return { scales, columns, backward, divisors: [], zeroPivot: p + 1 };
+                return { scales, columns, backward, divisors: [], zeroPivot: p + 1, inverse };
             multipliers.push(ratio);
             A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
             B[r] = B[r].map((entry, k) => sub(entry, mul(ratio, B[p][k])));
@@ -167,5 +176,38 @@ export function exactRun(file, n, pivots) {
         backward.set(p, multipliers);
     }
     const divisors = A.map((row, r) => row[r]);
-    return { scales, columns, backward, divisors, zeroPivot: null };
+    return { scales, columns, backward, divisors, zeroPivot: null, inverse };
+}
+
+/**
+ * The inverse of a matrix of fractions, exactly: Gauss-Jordan elimination
+ * with the first row whose entry is not 0 as each pivot (any pivot gives
+ * the one inverse); null where the matrix is singular.
+ * @param {Fraction[][]} matrix
+ * @returns {Fraction[][] | null}
+ */
+export function exactInverse(matrix) {
+    const n = matrix.length;
+    const A = matrix.map(row => [...row]);
+    const B = Array.from({ length: n }, (_, r) => Array.from({ length: n }, (_, c) => (r === c ? ONE : ZERO)));
+    for (let p = 0; p < n; ++p) {
+        let pivot = p;
+        while (pivot < n && A[pivot][p].num === 0n)
+            ++pivot;
+        if (pivot === n)
+            return null;
+        [A[p], A[pivot]] = [A[pivot], A[p]];
+        [B[p], B[pivot]] = [B[pivot], B[p]];
+        const divisor = A[p][p];
+        A[p] = A[p].map(entry => /** @type {Fraction} */ (div(entry, divisor)));
+        B[p] = B[p].map(entry => /** @type {Fraction} */ (div(entry, divisor)));
+        for (let r = 0; r < n; ++r) {
+            if (r === p || A[r][p].num === 0n)
+                continue;
+            const factor = A[r][p];
+            A[r] = A[r].map((entry, k) => sub(entry, mul(factor, A[p][k])));
+            B[r] = B[r].map((entry, k) => sub(entry, mul(factor, B[p][k])));
+        }
+    }
+    return B;
 }

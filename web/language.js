@@ -7,11 +7,8 @@
 //   t(key, ...figures)       the text of the entry in the page's language
 //   show(element, key, ...)  the element's text, kept in step with the language
 //   onLanguage(listener)     called after every change of the language
-import en from './texts-en.js';
-import ko from './texts-ko.js';
+import { TABLES as tables, textIn } from './texts.js';
 
-/** @type {Record<string, Record<string, string | ((...figures: any[]) => string)>>} */
-const tables = { en, ko };
 const STORED = 'gauss-jordan.language';
 
 const language = {
@@ -47,8 +44,7 @@ export const languageCode = () => language.code;
  * @returns {string}
  */
 export function t(key, ...figures) {
-    const text = tables[language.code][key] ?? tables.en[key];
-    return typeof text === 'function' ? text(...figures) : text;
+    return textIn(language.code, key, ...figures);
 }
 
 // The element shows the entry's text, now and after every change of the

@@ -3,14 +3,15 @@
 // output flows from the worker into the kept session, which the view draws
 // (docs/architecture.md holds the picture of their imports):
 //
-//   language.js, texts-en.js, texts-ko.js   the page's own texts, in Korean or English
+//   language.js, texts.js, texts-*.js       the page's own texts, in Korean or English
 //   datafile.js, checker.js, store.js       the data file, what the program reads of it, kept
 //   run.js, worker.js, wasi.js              the program's run in a worker
-//   shape.js                                what the page knows of the report's shape
+//   layout.js, shape.js                     the report's layout, as the program's tables give it
 //   session.js, packer.js                   the kept session, packed
 //   view.js                                 the console's view of the session
 //   selection.js                            its selection and copying
-//   steplog.js, steps.js, stepview.js       the engine's steps: recorded, kept, explained
+//   steplog.js, steps.js                    the engine's steps: recorded, kept
+//   explain.js, choices.js, stepview.js     the steps told, as the student asked, in the pane
 //   find.js                                 Go to, Find, and where the view is
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
@@ -26,10 +27,11 @@ import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
 import { session } from './session.js';
-// Imported for steps.js, which stepview.js imports: named here too, so that
-// the browser asks for it beside the others and not in a third round of
-// imports, after steps.js has come (Firefox's first visit, 20-30 ms).
-import './steplog.js';
+// Imported for language.js: named here too, so that the browser asks for
+// the text tables beside the others and not in a third round of imports,
+// after language.js and then texts.js have come (Firefox's first visit,
+// 20-30 ms a round).
+import './texts.js';
 import { pageText } from './view.js';
 
 // For the page's tests: the whole kept session as the console shows it,

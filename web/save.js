@@ -6,9 +6,10 @@
 // one at the top of the view; the file is named by the time the run began
 // (and its number after the first), and the page says what it saved.
 import { say } from './announce.js';
+import { stepOptions } from './choices.js';
+import { explanationText } from './explain.js';
 import { session } from './session.js';
 import { stepsOf } from './steps.js';
-import { stepText } from './stepview.js';
 import * as view from './view.js';
 
 const saver = {
@@ -76,10 +77,11 @@ function saveText(withSteps) {
     const last = next === undefined ? session.lastLine : next.line - 1;
     /** @type {Map<number, string>} */
     const explained = new Map();
+    const options = stepOptions();
     for (const report of withSteps ? session.reports : [])
         if (report.run === run.number)
             for (const step of stepsOf(report))
-                explained.set(step.line, stepText(step, false).replace(/^/gm, '» ').replace(/» $/, ''));
+                explained.set(step.line, explanationText(step, options).map(line => `» ${line}`).join('\n'));
     const parts = [];
     let length = 0;
     let lines = [];

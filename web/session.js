@@ -14,7 +14,8 @@
 // syllable, two bytes of code page 949, two, as in the console's coding
 // font; a typed character takes one, or two if it is wide.
 
-import { PAIR_TITLE, SEPARATOR, TITLES, sizeOfRow } from './shape.js';
+import { AFTER_TITLE, PAIR_TITLE, SEPARATOR } from './layout.js';
+import { sectionNamed, sizeOfRow } from './shape.js';
 
 const KEPT = 512 * 1024 * 1024;        // bytes of output the page's session keeps; older ones are dropped
 const FIND_BATCH = 256;                // lines a search looks at between two yields
@@ -32,7 +33,11 @@ const NOTHING = new Uint8Array(0);
  * @typedef {{ number: number, run: number, inRun: number, line: number, size: number | null,
  *             reading: import('./checker.js').Reading | null, file: Uint8Array | null }} Report
  */
-/** @typedef {{ line: number, title: string, report: Report }} Section */
+/**
+ * A section of a report: the line of its title, the title as the program
+ * wrote it, the section's name (layout.js), its report.
+ * @typedef {{ line: number, title: string, name: import('./layout.js').SectionName, report: Report }} Section
+ */
 /**
  * What changed: "output" came, a line was "typed" (echoed), or a new "run"
  * began; `line` is the first line whose text changed.
@@ -127,16 +132,21 @@ export class Session {
         this.widen(this.starts[this.count - 1], this.total);
         for (const [offset, title] of chunk.titles) {
             const line = this.lineAt(start + offset);
-            if (title === TITLES[0])
+            const name = sectionNamed(title);
+            if (name === null)
+                continue;
+            if (name === 'original')
                 this.reports.push({ number: ++this.reportCount, run: this.run,
                                     inRun: this.runs[this.runs.length - 1].reports++, line, size: null, reading, file });
             const report = this.reports.at(-1);
             if (report !== undefined && report.run === this.run)
-                this.sections.push({ line, title, report });
+                this.sections.push({ line, title, name, report });
         }
+        // The first row of a report's first printout, below its title.
+        const firstRow = AFTER_TITLE + 1;
         for (const report of this.reports)
-            if (report.size === null && report.line + 3 < this.lastLine)
-                report.size = sizeOfRow(this.line(report.line + 3));
+            if (report.size === null && report.line + firstRow < this.lastLine)
+                report.size = sizeOfRow(this.line(report.line + firstRow));
         this.drop();
         this.changed('output', changedFrom);
     }

@@ -1,12 +1,14 @@
-// shape.js - what the page knows of the shape of the program's report: the
-// sections' titles, the pair printout's title, separator and rules, a
-// report's size as its first printout shows it, the most it can write, and
-// the chunks of output that carry the titles found in them. The worker,
-// the session, Find and the announcer all read the report through here.
+// shape.js - what the page reads of the shape of the program's report, from
+// its layout as the program's own tables give it (layout.js): a section's
+// name from its title, the rules, the width of a pair row, a report's size
+// as its first printout shows it, the most it can write, and the chunks of
+// output that carry the titles found in them. The worker, the session,
+// Find and the announcer all read the report through here.
 //
-//   TITLES, PAIR_TITLE, SEPARATOR, isRule(text), fixed(value)
+//   sectionNamed(title), isRule(text), fixed(value), rowWidth(n)
 //   sizeOfRow(text), reportSize(n)
 //   findTitles(block, feeds, carried), rawChunk(bytes, saved), packedChunk(packer, carried, takeSpare)
+import { FIELD_WIDTH, PAIR_TITLE, SECTIONS, SEPARATOR } from './layout.js';
 
 /**
  * A chunk of output as the session keeps it: the bytes as written, or the
@@ -26,16 +28,36 @@
  * @typedef {{ titles: Array<[number, string]>, carried: Uint8Array | null }} Titles
  */
 
-// The sections' titles, as the program writes them; the first opens a report.
-export const TITLES = ['1. Original', '2. Forward', '3. Backward', '4. Result', '5. Verification'];
-const LONGEST_TITLE = Math.max(...TITLES.map(title => title.length));   // bytes: the titles are ASCII
-export const PAIR_TITLE = '\uD589\uB82C';    // "행렬", the line above the rows of a pair printout
-export const SEPARATOR = '     |     ';      // between the two sides of a pair row
+/** @typedef {import('./layout.js').SectionName} SectionName */
+
+const NAMES = /** @type {Map<string, SectionName>} */ (new Map(Object.entries(SECTIONS).map(([name, title]) => [title, name])));
+// Bytes: the titles are ASCII.
+const LONGEST_TITLE = Math.max(...Object.values(SECTIONS).map(title => title.length));
 const RULE = /^-{10,}$/;                     // the report's rules
 const NOTHING = new Uint8Array(0);
 
+/**
+ * The name of the section whose title a line is, or null for a line that
+ * is no title.
+ * @param {string} title
+ * @returns {SectionName | null}
+ */
+export const sectionNamed = title => NAMES.get(title) ?? null;
+
 /** Whether a line is one of the report's rules, which say nothing read aloud. */
 export const isRule = (/** @type {string} */ text) => RULE.test(text);
+
+/**
+ * Columns of a row of a pair printout of size n: n fields, the separator,
+ * n fields more (each field as wide as its value leaves it, which is
+ * FIELD_WIDTH for every value below 10^8).
+ * @param {number} n
+ */
+export const rowWidth = n => 2 * n * FIELD_WIDTH + SEPARATOR.length;
+
+// Bytes of code page 949 of a text of Hangul and ASCII: two a syllable.
+const bytesOf = (/** @type {string} */ text) => [...text].reduce((sum, character) =>
+    sum + ((character.codePointAt(0) ?? 0) >= 0x1100 ? 2 : 1), 0);
 
 /**
  * A double with the report's five decimals, rounded as the program rounds
@@ -99,8 +121,8 @@ export function sizeOfRow(text) {
  * @param {number} n
  */
 export function reportSize(n) {
-    const printout = 5 + n * (20 * n + 12);
-    return (3 * n) * printout + n * (10 * n + 1);
+    const printout = bytesOf(PAIR_TITLE) + 1 + n * (rowWidth(n) + 1);
+    return (3 * n) * printout + n * (n * FIELD_WIDTH + 1);
 }
 
 /**
@@ -125,7 +147,7 @@ export function findTitles(block, feeds, carried) {
         if (before !== null && before.length + feed - start <= LONGEST_TITLE) {
             const line = joined(before, block.subarray(start, feed));
             const text = String.fromCharCode(...line);
-            if (TITLES.includes(text))
+            if (NAMES.has(text))
                 titles.push([start - before.length, text]);
         }
         before = NOTHING;

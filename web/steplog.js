@@ -1,6 +1,6 @@
 // steplog.js - the program's step log (src/steps.h) as its host keeps it:
-// the records of six doubles that the WebAssembly program writes into its
-// memory as its engine works, handed over a block at a time through the
+// the records of doubles (their layout in layout.js) that the WebAssembly
+// program writes into its memory as its engine works, handed over a block at a time through the
 // import "gauss_jordan_steps.flush" and kept in a growing block here. The
 // page's worker sends the records with the output; node's runner
 // (tests/e2e/run_wasi.mjs) keeps them the same way, so that a run under
@@ -10,10 +10,7 @@
 //   log.memory = instance.exports.memory
 //   log.take()                   the records so far, and the log empty again
 
-/** The kinds of record, as the first double of each. */
-export const STEP = { report: 0, scale: 1, candidate: 2, pivot: 3, multiplier: 4, divisor: 5, check: 6 };
-/** Doubles a record: kind, column (or n), row, value, scale factor, measure. */
-export const WIDTH = 6;
+import { RECORD_WIDTH as WIDTH } from './layout.js';
 
 export class StepLog {
     constructor() {

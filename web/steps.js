@@ -6,15 +6,14 @@
 //
 // Nothing here computes a step again: every figure is a double that the
 // engine used. The session says where a line lies (its report and
-// section); the report's shape (shape.js's printouts, each the trace's
-// label, the pair title, n rows and a blank line) says which printout of
-// the section it is.
+// section); the report's layout (layout.js: each printout of a section is
+// a trace's label, the pair title, n rows and a line end) says which
+// printout of the section it is.
 //
 //   addSteps(run, records), stepsOf(report), stepAt(line), stepFrom(line, direction)
 //   readSteps(parts), candidatesOf(steps, column), operationsOf(steps, records)
+import { AFTER_TITLE, RECORD_WIDTH as WIDTH, STEP, TRACE_LINES } from './layout.js';
 import { session } from './session.js';
-import { STEP, WIDTH } from './steplog.js';
-import { TITLES } from './shape.js';
 
 /** @typedef {{ r: number, entry: number, scale: number, measure: number }} Candidate */
 /** @typedef {{ r: number, multiplier: number }} Operation */
@@ -35,13 +34,16 @@ import { TITLES } from './shape.js';
 /**
  * A step of a report: its report's steps, the step, the line where its
  * printout's trace begins, the first line that shows it (its section's
- * title for a section's first printout) and the line of its pair
- * printout's title.
+ * title for a section's first printout), the line of its pair printout's
+ * title, and the line of its section's title.
  * @typedef {{ steps: ReportSteps, report: import('./session.js').Report, line: number, from: number,
- *             printout: number | null } & (
- *     { kind: 'original' } | { kind: 'exchange', p: number } | { kind: 'forward', p: number } |
- *     { kind: 'backward', p: number } | { kind: 'noElimination' } | { kind: 'result' } |
- *     { kind: 'verification' })} Step
+ *             printout: number | null, section: number } & What} Step
+ */
+/**
+ * What a step is, and its column where it has one.
+ * @typedef {{ kind: 'original' } | { kind: 'exchange', p: number } | { kind: 'forward', p: number } |
+ *           { kind: 'backward', p: number } | { kind: 'noElimination', backward: boolean } | { kind: 'result' } |
+ *           { kind: 'verification' }} What
  */
 
 const kept = {
@@ -205,62 +207,82 @@ export function stepsOf(report) {
     const known = kept.lists.get(report);
     if (known !== undefined && known.steps === steps && known.sections === sections)
         return known.list;
-    const n = steps.n;
     /** @type {Step[]} */
     const list = [];
     kept.lists.set(report, { steps, sections, list });
-    /** @param {any} step */
-    const add = step => list.push({ steps, report, ...step });
-    for (const section of session.sections) {
-        if (section.report !== report)
-            continue;
-        // A section's printouts start two lines below its title, after its
-        // rule; each is the label, the pair title, n rows and a blank line.
-        const block = (/** @type {number} */ b) => section.line + 2 + b * (n + 3);
-        // The section's title and rule belong to its first printout.
-        const from = (/** @type {number} */ b) => (b === 0 ? section.line : block(b));
-        if (section.title === TITLES[0]) {
-            add({ kind: 'original', line: section.line, from: section.line, printout: section.line + 2 });
-        } else if (section.title === TITLES[1]) {
-            let b = 0;
-            for (const column of steps.columns) {
-                if (column.pivot !== column.p) {
-                    add({ kind: 'exchange', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
-                    ++b;
-                }
-                add({ kind: 'forward', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
-                ++b;
-            }
-            if (n < 2)
-                add({ kind: 'noElimination', line: section.line, from: section.line, printout: null });
-        } else if (section.title === TITLES[2]) {
-            for (let p = n - 1; p >= 1; --p)
-                add({ kind: 'backward', p, line: block(n - 1 - p), from: from(n - 1 - p), printout: block(n - 1 - p) + 1 });
-            if (n < 2)
-                add({ kind: 'noElimination', line: section.line, from: section.line, printout: null });
-        } else if (section.title === TITLES[3]) {
-            add({ kind: 'result', line: section.line, from: section.line, printout: section.line + 2 });
-        } else if (section.title === TITLES[4] && steps.check !== null) {
-            add({ kind: 'verification', line: section.line, from: section.line, printout: null });
-        }
-    }
+    for (const section of session.sections)
+        if (section.report === report)
+            SECTION_STEPS[section.name](section, steps, step => list.push({ steps, report, section: section.line, ...step }));
     return list;
 }
 
 /**
+ * The steps of each section, by its name: every section the program writes
+ * has its entry (the types fail without one). A section's first printout
+ * starts AFTER_TITLE lines below its title (the title's line and the
+ * rule's); each printout of a forward or backward section is a trace of
+ * TRACE_LINES + n lines.
+ * @typedef {(step: What & { line: number, from: number, printout: number | null }) => void} AddStep
+ * @type {Record<import('./layout.js').SectionName,
+ *               (section: import('./session.js').Section, steps: ReportSteps, add: AddStep) => void>}
+ */
+const SECTION_STEPS = {
+    original: (section, _, add) => add({ kind: 'original', line: section.line, from: section.line,
+                                         printout: section.line + AFTER_TITLE }),
+    forward: (section, steps, add) => {
+        const { block, from } = traces(section, steps.n);
+        let b = 0;
+        for (const column of steps.columns) {
+            if (column.pivot !== column.p) {
+                add({ kind: 'exchange', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
+                ++b;
+            }
+            add({ kind: 'forward', p: column.p, line: block(b), from: from(b), printout: block(b) + 1 });
+            ++b;
+        }
+        if (steps.n < 2)
+            add({ kind: 'noElimination', backward: false, line: section.line, from: section.line, printout: null });
+    },
+    backward: (section, steps, add) => {
+        const { block, from } = traces(section, steps.n);
+        for (let p = steps.n - 1; p >= 1; --p)
+            add({ kind: 'backward', p, line: block(steps.n - 1 - p), from: from(steps.n - 1 - p),
+                  printout: block(steps.n - 1 - p) + 1 });
+        if (steps.n < 2)
+            add({ kind: 'noElimination', backward: true, line: section.line, from: section.line, printout: null });
+    },
+    result: (section, _, add) => add({ kind: 'result', line: section.line, from: section.line,
+                                       printout: section.line + AFTER_TITLE }),
+    verification: (section, steps, add) => {
+        if (steps.check !== null)
+            add({ kind: 'verification', line: section.line, from: section.line, printout: null });
+    },
+};
+
+/**
+ * Where the b-th trace of a section begins, and the first line that shows
+ * it: the section's title and rule belong to its first.
+ * @param {import('./session.js').Section} section
+ * @param {number} n
+ */
+function traces(section, n) {
+    const block = (/** @type {number} */ b) => section.line + AFTER_TITLE + b * (TRACE_LINES + n);
+    return { block, from: (/** @type {number} */ b) => (b === 0 ? section.line : block(b)) };
+}
+/**
  * The step that a line of the session shows, or null where it shows none
- * (before a report, or where the engine's steps are not there): the last
- * step of its report that begins at or above it.
+ * (before a report, in a section with no step, or where the engine's steps
+ * are not there): the last step of its section that begins at or above it.
  * @param {number} line
  * @returns {Step | null}
  */
 export function stepAt(line) {
-    const report = session.where(line).report;
+    const { report, sectionLine } = session.where(line);
     if (report === null)
         return null;
     let found = null;
     for (const step of stepsOf(report))
-        if (step.from <= line || found === null)
+        if (step.section === sectionLine && (step.from <= line || found === null))
             found = step;
     return found;
 }

@@ -1,27 +1,24 @@
 // stepview.js - the steps pane beside the console: for the printout in
-// view, what the engine did and why, with its own numbers, in the page's
-// language and a textbook's notation ("R₁ ↔ R₃", "R₂ ← R₂ − (−0.49591)·R₁",
-// "R₁ ← R₁ ÷ 6.11000"); Previous step and Next step (and the keys [ and ]),
-// a short sentence for a screen reader at each move, the step's marks over
-// the console's lines (the pivot entry, the rows it changed), and the step
-// copied as text or LaTeX. Numbers have the report's digits, or the whole
-// double, or exact fractions (fractions.js). The pane never touches the
-// program's text.
-//
-//   stepText(step, withPrintout)
+// view, what the engine did and why (explain.js tells it), rendered;
+// Previous step and Next step (and the keys [ and ]), a short sentence for
+// a screen reader at each move, the step's marks over the console's lines
+// (the pivot entry, the rows it changed), and the step copied as text or
+// LaTeX. The pane never touches the program's text.
 import { say } from './announce.js';
-import { exactRun, fraction, MOST_SIZE } from './fractions.js';
+import { stepOptions } from './choices.js';
+import { explain, explanationText, told } from './explain.js';
+import { MOST_SIZE } from './fractions.js';
+import { FIELD_WIDTH, SEPARATOR } from './layout.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
 import { session } from './session.js';
-import { SEPARATOR, fixed } from './shape.js';
-import { candidatesOf, operationsOf, stepAt, stepFrom, stepsOf } from './steps.js';
+import { rowWidth } from './shape.js';
+import { stepAt, stepFrom, stepsOf } from './steps.js';
 import * as view from './view.js';
 
 /** @typedef {import('./steps.js').Step} Step */
-/** @typedef {import('./steps.js').ReportSteps} ReportSteps */
+/** @typedef {import('./explain.js').Part} Part */
 
-const BOUND = 1e-8;               // the largest |P - I| entry of a trustworthy inverse
 const MOST_COPIED = 16 << 20;     // bytes of a run whose steps, printouts and all, a copy takes
 
 /** @param {string} id */
@@ -37,8 +34,6 @@ const pane = {
     wholeRun: /** @type {HTMLInputElement} */ (byId('whole-run')),
     fractions: /** @type {HTMLInputElement} */ (byId('fractions')),
     fractionsNote: byId('fractions-note'),
-    /** @type {{ report: object, run: ReturnType<typeof exactRun> } | null} */
-    exact: null,                  // the exact run of the report shown last
     told: byId('step-told'),
     answer: /** @type {HTMLInputElement} */ (byId('answer')),
     shown: '',                    // the step shown, as a key of its place, language and digits
@@ -46,206 +41,6 @@ const pane = {
     step: null,                   // the step shown
     pending: false,               // the pane is to be made after this frame
 };
-
-const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
-/** Row r (from 0) as the student writes it: R₁. @param {number} r */
-const row = r => `R${String(r + 1).replace(/\d/g, digit => SUBSCRIPTS[Number(digit)])}`;
-/** An entry's name, a₁₁. @param {number} r @param {number} c */
-const entry = (r, c) => `a${[r + 1, c + 1].map(k => String(k).replace(/\d/g, digit => SUBSCRIPTS[Number(digit)])).join(',')}`;
-
-/** A small figure, as 2.22e-16; 0 as 0. @param {number} value */
-const small = value => (Number.isNaN(value) ? 'nan' : value === 0 ? '0' : value.toExponential(2));
-
-/**
- * A figure of a step: the report's digits, or the whole double (the
- * shortest decimal that reads back as it) when asked for.
- * @param {number} value
- */
-const figure = value => (pane.whole.checked && Number.isFinite(value) ? String(value) : fixed(value));
-
-/**
- * What the pane shows of a step, in parts that the page, the plain text
- * and LaTeX each write their own way.
- * @typedef {{ kind: 'say', text: string, warning?: boolean } |
- *           { kind: 'table', head: string[], rows: string[][], chosen: number } |
- *           { kind: 'operations', items: Array<{ text: string, latex: string }> }} Part
- */
-
-/**
- * Why the search chose its row, as the engine decides it: row k stands
- * unless a later row measures strictly more; a tie keeps the upper row, a
- * NaN never takes the pivot, and row k's own NaN keeps it.
- * @param {ReportSteps['columns'][number]} column
- * @param {import('./steps.js').Candidate[]} candidates  its candidates
- */
-function reasons(column, candidates) {
-    const { p, pivot } = column;
-    const [own, ...below] = candidates;
-    const said = [];
-    if (Number.isNaN(own.measure))
-        said.push(t('stepOwnNaN', p + 1));
-    else if (pivot !== p)
-        said.push(t('stepExchange', p + 1, pivot + 1, figure(candidates.find(c => c.r === pivot)?.measure ?? NaN),
-                    figure(own.measure), `${row(p)} \u2194 ${row(pivot)}`));
-    else
-        said.push(t('stepKeep', p + 1));
-    const chosen = candidates.find(c => c.r === pivot) ?? own;
-    const ties = below.filter(c => c.r !== pivot && c.measure === chosen.measure && c.r > chosen.r);
-    if (ties.length > 0 && !Number.isNaN(own.measure))
-        said.push(t('stepTie', ties.map(c => c.r + 1).join(', '), figure(chosen.measure), chosen.r + 1));
-    const nans = below.filter(c => Number.isNaN(c.measure));
-    if (nans.length > 0 && !Number.isNaN(own.measure))
-        said.push(t('stepNaNBelow', nans.map(c => c.r + 1).join(', ')));
-    if (p > 0)
-        said.push(t('stepMoved'));
-    return said;
-}
-
-/** @param {number} r */
-const latexRow = r => `R_{${r + 1}}`;
-
-/**
- * @param {Array<{ r: number, multiplier: number }>} operations
- * @param {number} p
- * @param {(k: number) => import('./fractions.js').Fraction | undefined} exactly  the k-th multiplier exactly
- * @param {(double: number, exact: () => import('./fractions.js').Fraction | undefined) => string} num
- * @returns {Part}
- */
-const rowOperations = (operations, p, exactly, num) => ({
-    kind: 'operations',
-    items: operations.map(({ r, multiplier }, k) => {
-        const shown = num(multiplier, () => exactly(k));
-        return { text: `${row(r)} \u2190 ${row(r)} \u2212 (${shown})\u00b7${row(p)}`,
-                 latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} - (${shown})\\,${latexRow(p)}` };
-    }),
-});
-
-/**
- * The exact run of a step's report, made once a report.
- * @param {Step} step
- */
-function exactOf(step) {
-    if (pane.exact === null || pane.exact.report !== step.report)
-        pane.exact = { report: step.report,
-                       run: exactRun(step.report.file, step.steps.n, step.steps.columns.map(column => column.pivot)) };
-    return pane.exact.run;
-}
-
-/**
- * The parts of a step, its figures the engine's doubles, or where asked
- * for and made, exact fractions.
- * @param {Step} step
- * @param {boolean} exactly
- * @returns {Part[]}
- */
-function explain(step, exactly = pane.fractions.checked) {
-    const { steps } = step;
-    const n = steps.n;
-    /** @type {Part[]} */
-    const parts = [];
-    const tell = (/** @type {string} */ text, warning = false) => parts.push({ kind: 'say', text, warning });
-    const made = exactly ? exactOf(step) : null;
-    const exact = made !== null && 'columns' in made ? made : null;
-    /**
-     * @param {number} double
-     * @param {() => import('./fractions.js').Fraction | undefined} exactValue
-     */
-    const num = (double, exactValue) => {
-        const value = exact === null ? undefined : exactValue();
-        return value === undefined ? figure(double) : fraction(value);
-    };
-    if (exact !== null) {
-        tell(t('fractionsSaid'));
-        if (exact.zeroPivot !== null)
-            tell(t('fractionsZeroPivot', exact.zeroPivot), true);
-    } else if (made !== null && 'refused' in made) {
-        tell(t(made.refused, MOST_SIZE));
-    }
-    switch (step.kind) {
-    case 'original':
-        if (n > 0)
-            tell(t('stepScales', steps.scales.map((s, r) => `s${row(r).slice(1)} = ${num(s, () => exact?.scales[r])}`).join(', ')));
-        else
-            tell(t('stepNoElimination', n));
-        break;
-    case 'exchange':
-    case 'forward': {
-        const column = steps.columns[step.p];
-        const { pivotEntry } = column;
-        const candidates = candidatesOf(steps, column);
-        const exactColumn = exact?.columns[step.p];
-        if (step.kind === 'exchange' || column.pivot === column.p) {
-            tell(t('stepSearch', step.p + 1));
-            parts.push({
-                kind: 'table',
-                head: ['stepRowHead', 'stepEntryHead', 'stepScaleHead', 'stepMeasureHead'].map(key => t(key, step.p + 1)),
-                rows: candidates.map((c, k) => {
-                    const entryExact = exactColumn?.entries[k];
-                    return [row(c.r) + (c.r === column.pivot ? ` ${t('stepChosen')}` : ''),
-                            num(Math.abs(c.entry), () => entryExact && { num: entryExact.num < 0n ? -entryExact.num : entryExact.num,
-                                                                         den: entryExact.den }),
-                            num(c.scale, () => exactColumn?.scales[k]), num(c.measure, () => exactColumn?.measures[k])];
-                }),
-                chosen: candidates.findIndex(c => c.r === column.pivot),
-            });
-            for (const reason of reasons(column, candidates))
-                tell(reason);
-            if (exactColumn !== undefined && exactColumn.choice !== column.pivot)
-                tell(t('fractionsOtherChoice', step.p + 1, exactColumn.choice + 1, column.pivot + 1), true);
-            if (step.kind === 'exchange')
-                parts.push({ kind: 'operations', items: [{ text: `${row(step.p)} \u2194 ${row(column.pivot)}`,
-                                                           latex: `${latexRow(step.p)} \\leftrightarrow ${latexRow(column.pivot)}` }] });
-        }
-        if (step.kind === 'forward') {
-            if (column.pivot !== column.p)
-                tell(t('stepAfterExchange', `${row(step.p)} \u2194 ${row(column.pivot)}`));
-            tell(t('stepForward', step.p + 1, entry(step.p, step.p),
-                   num(pivotEntry, () => exactColumn?.entries[column.pivot - column.p])));
-            parts.push(rowOperations(operationsOf(steps, column.operations), step.p, k => exactColumn?.multipliers[k], num));
-            if (pivotEntry === 0)
-                tell(t('stepZeroPivot', step.p + 1), true);
-            if (step.p === n - 2)
-                tell(t('stepLastColumn', n));
-        }
-        break;
-    }
-    case 'backward': {
-        const pivotEntry = steps.divisors[step.p] ?? NaN;
-        tell(t('stepBackward', step.p + 1, entry(step.p, step.p), num(pivotEntry, () => exact?.divisors[step.p])));
-        parts.push(rowOperations(operationsOf(steps, steps.backward[step.p]), step.p, k => exact?.backward.get(step.p)?.[k], num));
-        if (pivotEntry === 0)
-            tell(t('stepZeroPivot', step.p + 1), true);
-        break;
-    }
-    case 'noElimination':
-        tell(t('stepNoElimination', n));
-        break;
-    case 'result':
-        tell(t('stepResult'));
-        parts.push({ kind: 'operations', items: steps.divisors.map((divisor, r) => {
-            const shown = num(divisor, () => exact?.divisors[r]);
-            return { text: `${row(r)} \u2190 ${row(r)} \u00f7 ${shown}`,
-                     latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} \\div ${shown}` };
-        }) });
-        break;
-    case 'verification': {
-        const check = /** @type {number} */ (steps.check);
-        const within = check <= BOUND;
-        tell(t('stepCheck', small(check), within));
-        if (!within)
-            tell(t(Number.isNaN(check) || !Number.isFinite(check) ? 'stepSingular' : 'stepNearlySingular'), true);
-        break;
-    }
-    }
-    // Where a pivot was 0, every later step of the report says from where
-    // its infinities and NaNs come.
-    if (step.kind !== 'original' && step.kind !== 'exchange') {
-        const zero = steps.columns.find(column => column.pivotEntry === 0);
-        if (zero !== undefined && !(step.kind === 'forward' && step.p === zero.p))
-            tell(t('stepFromZeroPivot', zero.p + 1), true);
-    }
-    return parts;
-}
 
 /**
  * @param {string} tag
@@ -269,6 +64,16 @@ function partElement(part) {
         for (const item of part.items)
             list.append(element('li', item.text));
         return list;
+    }
+    if (part.kind === 'matrix') {
+        const table = /** @type {HTMLTableElement} */ (element('table', '', 'matrix'));
+        const body = table.createTBody();
+        for (const cells of part.rows) {
+            const line = body.insertRow();
+            for (const cell of cells)
+                line.append(element('td', cell));
+        }
+        return table;
     }
     const table = /** @type {HTMLTableElement} */ (element('table', '', 'candidates'));
     const head = table.createTHead().insertRow();
@@ -300,22 +105,12 @@ function printoutLines(step) {
 }
 
 /**
- * A step as plain text: its place, its explanation, and the printout it
- * made unless not asked for.
+ * A step as plain text: its place, its explanation, and the printout it made.
  * @param {Step} step
- * @param {boolean} withPrintout
  */
-export function stepText(step, withPrintout = true) {
-    const lines = [t('stepPlace', step.report.number, step.steps.n)];
-    for (const part of explain(step)) {
-        if (part.kind === 'say')
-            lines.push(part.text);
-        else if (part.kind === 'operations')
-            lines.push(...part.items.map(item => `  ${item.text}`));
-        else
-            lines.push(...[part.head, ...part.rows].map(cells => `  ${cells.join('\t')}`));
-    }
-    const printout = withPrintout ? printoutLines(step) : [];
+function stepText(step) {
+    const lines = explanationText(step, stepOptions());
+    const printout = printoutLines(step);
     if (printout.length > 0)
         lines.push('', ...printout);
     return lines.join('\n') + '\n';
@@ -332,27 +127,12 @@ function stepLatex(step) {
         const [left, right] = line.split(SEPARATOR);
         return [...left.trim().split(/\s+/), ...(right ?? '').trim().split(/\s+/)].join(' & ');
     });
-    const operations = explain(step).flatMap(part => (part.kind === 'operations' ? part.items.map(item => item.latex) : []));
+    const operations = explain(step, stepOptions()).flatMap(part => (part.kind === 'operations' ? part.items.map(item => item.latex) : []));
     const matrix = rows.length === 0 ? '' : `\\left[\\begin{array}{${'c'.repeat(n)}|${'c'.repeat(n)}}\n` +
         rows.map(line => `  ${line}`).join(' \\\\\n') + '\n\\end{array}\\right]';
     const beside = operations.length === 0 ? '' : `\\quad\n\\begin{array}{l}\n` +
         operations.map(operation => `  ${operation}`).join(' \\\\\n') + '\n\\end{array}';
     return `${matrix}${beside}\n`;
-}
-
-/** A short sentence for a screen reader: the operation and the pivot row. @param {Step} step */
-function sentence(step) {
-    const pivot = step.kind === 'exchange' || step.kind === 'forward' ? step.steps.columns[step.p].pivot : 0;
-    switch (step.kind) {
-    case 'exchange':
-        return t('toldExchange', step.p + 1, `${row(step.p)} \u2194 ${row(pivot)}`, pivot + 1);
-    case 'forward':
-        return t('toldForward', step.p + 1, step.p + 1);
-    case 'backward':
-        return t('toldBackward', step.p + 1, step.p + 1);
-    default:
-        return t(`told${step.kind[0].toUpperCase()}${step.kind.slice(1)}`, step.report.number);
-    }
 }
 
 // The printout in view: the one that holds the line the view is about.
@@ -393,7 +173,8 @@ function draw() {
         return;
     pane.shown = key;
     pane.body.replaceChildren(...(step === null ? [element('p', t('stepsIdle'), 'idle')]
-        : [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'), ...explain(step).map(partElement),
+        : [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'),
+           ...explain(step, stepOptions()).map(partElement),
            element('p', t('stepsSource'), 'source')]));
 }
 
@@ -406,22 +187,25 @@ function move(direction) {
     if (step === null)
         return;
     view.goToLine(Math.max(session.firstLine, step.line - 1), step.line);
-    pane.told.textContent = sentence(step);
+    pane.told.textContent = told(step, stepOptions());
     // Made now, the pane goes to the screen in the frame that draws the
     // view there, not one frame later.
     draw();
 }
 
-// The marks of the step in view over its printout: the pivot entry, and
-// the rows that the step changed. Each row of a pair is n fields of ten
-// columns, the separator, then n fields more.
+// The marks of the step in view under its printout: the pivot entry, and
+// the rows that the step changed. Each row of a pair is n fields, the
+// separator, then n fields more.
 view.onMarks((first, last) => {
     const step = view.followingOutput() ? null : pane.step;
+    // A phase with nothing to eliminate has no printout: its title is marked.
+    if (step !== null && step.kind === 'noElimination')
+        return [{ line: step.line, from: 0, to: session.width(step.line), kind: 'step-row' }];
     if (step === null || step.printout === null || step.printout > last || step.printout + step.steps.n < first)
         return [];
     const n = step.steps.n;
     const top = step.printout;
-    const width = 20 * n + SEPARATOR.length;
+    const width = rowWidth(n);
     /** @type {number[]} */
     let changed = [];
     let pivot = -1;
@@ -440,7 +224,7 @@ view.onMarks((first, last) => {
     /** @type {import('./view.js').Mark[]} */
     const marks = changed.map(r => ({ line: top + 1 + r, from: 0, to: width, kind: 'step-row' }));
     if (pivot >= 0)
-        marks.push({ line: top + 1 + pivot, from: 10 * pivot, to: 10 * pivot + 10, kind: 'step-pivot' });
+        marks.push({ line: top + 1 + pivot, from: FIELD_WIDTH * pivot, to: FIELD_WIDTH * (pivot + 1), kind: 'step-pivot' });
     return marks;
 });
 

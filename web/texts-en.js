@@ -139,8 +139,11 @@ export default {
                    'is printed.',
     stepOwnNaN: k => `Row ${k} is a zero row: its measure is 0/0, NaN, which no comparison passes, so it keeps the ` +
                      'pivot whatever the other rows measure.',
-    stepTie: (rows, measure, kept) => `Row ${rows} measures as much (${measure}): a tie keeps the upper row, row ${kept}.`,
+    stepTie: (rows, measure, kept) => `${rows.includes(',') ? `Rows ${rows} measure` : `Row ${rows} measures`} as ` +
+        `much (${measure}): a tie keeps the upper row, row ${kept}.`,
     stepNaNBelow: rows => `Row ${rows} measures NaN (a zero row, 0/0), which never takes the pivot.`,
+    stepUnmoved: 'The scale factors are those of the loaded rows, and no exchange has moved them yet: they are ' +
+                 'not taken again from the rows as they stand now.',
     stepMoved: 'The scale factors moved with their rows in the exchanges before: they are not taken again from ' +
                'the rows as they stand now.',
     stepAfterExchange: exchange => `After the exchange ${exchange}:`,
@@ -150,6 +153,10 @@ export default {
         'forward phase left; the backward phase makes no pivot search:',
     stepLastColumn: n => `Column ${n}, the last, has no pivot search: its pivot is the entry that the forward phase leaves.`,
     stepNoElimination: n => `A matrix of size ${n} has nothing to eliminate: no pivot search, no exchange, no pass.`,
+    stepNoForward: n => `The forward phase, below the diagonal. A matrix of size ${n} has nothing to eliminate: no ` +
+                        'pivot search, no exchange, no pass.',
+    stepNoBackward: n => `The backward phase, above the diagonal. A matrix of size ${n} has nothing to eliminate ` +
+                         'there either: no pass.',
     stepResult: 'Each row of both matrices is divided by its diagonal entry of A, which leaves A the identity ' +
                 'and B the inverse:',
     stepCheck: (largest, within) => `The largest |P \u2212 I| entry, P being the product printed here, is ` +
@@ -173,7 +180,8 @@ export default {
     toldExchange: (k, exchange, pivot) => `Column ${k}: ${exchange}, the pivot in row ${pivot}.`,
     toldForward: (k, pivot) => `Column ${k}: elimination below the pivot in row ${pivot}.`,
     toldBackward: (k, pivot) => `Column ${k}: elimination above the pivot in row ${pivot}.`,
-    toldNoElimination: number => `Report ${number}: nothing to eliminate.`,
+    toldNoElimination: (number, backward) => `Report ${number}: the ${backward ? 'backward' : 'forward'} phase, ` +
+                                             'nothing to eliminate.',
     toldResult: number => `Report ${number}: each row divided by its pivot.`,
     toldVerification: number => `Report ${number}: the check of the product.`,
     columnEntry: (number, n, k, exchange) => `Report ${number} (${size(n)}): column ${k}, ` +
@@ -183,6 +191,7 @@ export default {
     fractionsSaid: 'Fractions: the same elimination in exact arithmetic of the data file\u2019s numbers as written ' +
                    '(0.1 is 1/10), along the program\u2019s own exchanges. This is the one computation here outside ' +
                    'the engine\u2019s run; the reasons stay the engine\u2019s, in its doubles.',
+    fractionsInverse: 'The inverse in exact fractions:',
     fractionsTooLarge: most => `Fractions are made for sizes up to ${most}.`,
     fractionsNotPlain: 'Fractions are made for a data file of plain numbers of up to 15 digits and exponents up ' +
                        'to 20, with nothing else in it.',

@@ -130,6 +130,7 @@ export default {
                      '관계없이 피벗을 지킵니다.',
     stepTie: (rows, measure, kept) => `${rows}행의 측도도 같습니다 (${measure}): 같으면 위의 행, ${kept}행이 피벗을 지킵니다.`,
     stepNaNBelow: rows => `${rows}행의 측도는 NaN(영행, 0/0)이라 피벗이 되지 않습니다.`,
+    stepUnmoved: '배율은 불러온 행의 것이며, 아직 어떤 교환도 옮기지 않았습니다: 지금의 행에서 다시 구하지 않습니다.',
     stepMoved: '배율은 앞선 행 교환에서 그 행과 함께 옮겨졌습니다: 지금의 행에서 다시 구하지 않습니다.',
     stepAfterExchange: exchange => `행 교환 ${exchange} 뒤:`,
     stepForward: (k, name, pivot) => `${k}열의 피벗 ${name} = ${pivot} 아래를 소거합니다. 각 배수는 없앨 원소를 ` +
@@ -138,6 +139,8 @@ export default {
         '단계는 피벗을 찾지 않습니다:',
     stepLastColumn: n => `마지막 열인 ${n}열은 피벗을 찾지 않습니다: 전진 단계가 남긴 원소가 그 피벗입니다.`,
     stepNoElimination: n => `크기 ${n}의 행렬은 소거할 것이 없습니다: 피벗 찾기도, 행 교환도, 소거도 없습니다.`,
+    stepNoForward: n => `전진 단계, 대각선 아래. 크기 ${n}의 행렬은 소거할 것이 없습니다: 피벗 찾기도, 행 교환도, 소거도 없습니다.`,
+    stepNoBackward: n => `후진 단계, 대각선 위. 크기 ${n}의 행렬은 여기서도 소거할 것이 없습니다: 소거가 없습니다.`,
     stepResult: '두 행렬의 각 행을 A의 대각 원소로 나누어, A는 단위행렬이 되고 B는 역행렬이 됩니다:',
     stepCheck: (largest, within) => `여기 출력된 곱 P에서 |P \u2212 I|의 가장 큰 원소는 ${largest}로, 한계 1e-8` +
         `${within ? ' 안에 있습니다' : '을 넘습니다'}.`,
@@ -160,7 +163,7 @@ export default {
     toldExchange: (k, exchange, pivot) => `${k}열: ${exchange}, 피벗은 ${pivot}행.`,
     toldForward: (k, pivot) => `${k}열: ${pivot}행의 피벗 아래를 소거.`,
     toldBackward: (k, pivot) => `${k}열: ${pivot}행의 피벗 위를 소거.`,
-    toldNoElimination: number => `보고서 ${number}: 소거할 것이 없음.`,
+    toldNoElimination: (number, backward) => `보고서 ${number}: ${backward ? '후진' : '전진'} 단계, 소거할 것이 없음.`,
     toldResult: number => `보고서 ${number}: 각 행을 피벗으로 나눔.`,
     toldVerification: number => `보고서 ${number}: 곱의 검산.`,
     columnEntry: (number, n, k, exchange) => `보고서 ${number} (${size(n)}): ${k}열, ` +
@@ -170,6 +173,7 @@ export default {
     fractionsSaid: '분수: 데이터 파일에 쓰인 그대로의 수(0.1은 1/10)로 같은 소거를 정확한 산술로, 프로그램의 행 ' +
                    '교환을 따라 합니다. 여기서 엔진의 실행 밖에서 하는 유일한 계산이며, 이유는 엔진의 double로 ' +
                    '정한 그대로입니다.',
+    fractionsInverse: '정확한 분수로 쓴 역행렬:',
     fractionsTooLarge: most => `분수는 크기 ${most}까지만 만듭니다.`,
     fractionsNotPlain: '분수는 15자리까지의 수와 20까지의 지수만 있고 다른 것은 없는 데이터 파일에만 만듭니다.',
     fractionsZeroPivot: k => `정확한 산술에서는 ${k}열의 피벗이 정확히 0입니다: double이 무엇을 주든 행렬은 특이합니다.`,

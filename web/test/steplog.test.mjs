@@ -4,37 +4,14 @@
 //
 //   GJ_SITE=build-wasm/site node --test steplog.test.mjs
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { describe, it } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { WASI } from 'node:wasi';
 
-import { STEP, StepLog, WIDTH, stepImports } from '../steplog.js';
+import { RECORD_WIDTH as WIDTH, STEP } from '../layout.js';
 import { candidatesOf, operationsOf, readSteps } from '../steps.js';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.GJ_SITE ?? path.join(here, '..', '..', 'build-wasm', 'site'));
-const module = new WebAssembly.Module(fs.readFileSync(path.join(site, 'gauss-jordan.wasm')));
+import { runProgram } from './program.mjs';
 
 // The program run on the data file with the answers; its step log.
-function stepsOf(matrix, answers) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-steps-'));
-    fs.writeFileSync(path.join(folder, 'matrix.txt'), matrix);
-    fs.writeFileSync(path.join(folder, 'answers'), answers);
-    const input = fs.openSync(path.join(folder, 'answers'), 'r');
-    const output = fs.openSync(path.join(folder, 'report'), 'w');
-    const wasi = new WASI({ version: 'preview1', args: ['gauss-jordan'], env: {}, preopens: { '.': folder },
-                            stdin: input, stdout: output, returnOnExit: true });
-    const log = new StepLog();
-    const instance = new WebAssembly.Instance(module, { ...wasi.getImportObject(), gauss_jordan_steps: stepImports(log) });
-    log.memory = instance.exports.memory;
-    assert.equal(wasi.start(instance), 0);
-    // The program's streams are closed by its WASI as it ends.
-    fs.rmSync(folder, { recursive: true });
-    return log.take();
-}
+const stepsOf = (matrix, answers) => runProgram(matrix, answers).records;
 
 const bits = value => {
     const view = new DataView(new ArrayBuffer(8));

@@ -77,9 +77,10 @@ describe(`the steps in ${engine}`, () => {
                      'clear divided by the pivot:' +
                      'R\u2082 \u2190 R\u2082 \u2212 (2.00000)\u00b7R\u2081' +
                      'R\u2083 \u2190 R\u2083 \u2212 (4.00000)\u00b7R\u2081' + SOURCE);
-        // Column 2: the scale factors 4 and 9 moved with their rows choose
-        // row 3 (1/4 against 3/9); taken again from the rows as they stand,
-        // (0, 1, 1) and (0, 3, 5), they would choose row 2 (1 against 3/5).
+        // Column 2: the scale factors 4 and 9 of the loaded rows choose row 3
+        // (1/4 against 3/9); taken again from the rows as they stand, (0, 1,
+        // 1) and (0, 3, 5), they would choose row 2 (1 against 3/5). No
+        // exchange came before, so none moved them.
         assert.equal(await findText(page, 'row_exchange'),
                      'Report 1 (3 \u00d7 3)' +
                      'Pivot search in column 2: each row r from row 2 down measures |a_r2| / s_r, in this order.' +
@@ -88,8 +89,8 @@ describe(`the steps in ${engine}`, () => {
                      'R\u2083 (pivot)3.000009.000000.33333' +
                      'Row 3 measures the most (0.33333), strictly more than row 2 (0.25000), so it takes the pivot: ' +
                      'R\u2082 \u2194 R\u2083.' +
-                     'The scale factors moved with their rows in the exchanges before: they are not taken again from ' +
-                     'the rows as they stand now.' + 'R\u2082 \u2194 R\u2083' + SOURCE);
+                     'The scale factors are those of the loaded rows, and no exchange has moved them yet: they are not ' +
+                     'taken again from the rows as they stand now.' + 'R\u2082 \u2194 R\u2083' + SOURCE);
         assert.match(await stepsAt(page, 'Report 1 (3 \u00d7 3): 3. Backward'),
                      /Elimination above the pivot a\u2083,\u2083 = -0\.66667 in column 3, which the forward phase left; the backward phase makes no pivot search:R\u2082 \u2190 R\u2082 \u2212 \(-7\.50000\)\u00b7R\u2083R\u2081 \u2190 R\u2081 \u2212 \(-1\.50000\)\u00b7R\u2083/);
         assert.match(await stepsAt(page, 'Report 1 (3 \u00d7 3): 4. Result'),
