@@ -48,6 +48,29 @@ void take_digit(Digits &d, int digit, bool integer_part)
         ++d.point;
 }
 
+// The nearest double to the text [text, end) of the form 0.ddd e x, whose
+// buffer has a byte more after end; large says whether x > 0.
+double converted(char *text, char *end, bool large)
+{
+    double magnitude;
+#if GAUSS_JORDAN_FLOAT_FROM_CHARS
+    auto result = std::from_chars(text, end, magnitude);
+    // Out of range means infinity or zero, never a subnormal.
+    if (result.ec == std::errc::result_out_of_range)
+        magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+#else
+    // The C library's conversion, correctly rounded on glibc, musl, macOS and
+    // Windows, also below the normal range and beyond the largest double
+    // (infinity). It reads the point as "." because the program never
+    // changes the C locale from "C".
+    // strtod gives infinity or zero beyond the range itself.
+    static_cast<void>(large);
+    *end = '\0';
+    magnitude = std::strtod(text, nullptr);
+#endif
+    return magnitude;
+}
+
 // The nearest double to 0.digits x 10^exponent, for the exponents between
 // the two bounds.
 double convert(Digits &d, std::int64_t exponent)
@@ -59,30 +82,51 @@ double convert(Digits &d, std::int64_t exponent)
     char *end = d.text + 2 + d.count;
     *end++ = 'e';
     end = std::to_chars(end, d.text + sizeof d.text - 1, exponent).ptr;
-    double magnitude;
-#if GAUSS_JORDAN_FLOAT_FROM_CHARS
-    auto converted = std::from_chars(d.text, end, magnitude);
-    // Out of range means infinity or zero, never a subnormal.
-    if (converted.ec == std::errc::result_out_of_range)
-        magnitude = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-#else
-    // The C library's conversion, correctly rounded on glibc, musl, macOS and
-    // Windows, also below the normal range and beyond the largest double
-    // (infinity). It reads the point as "." because the program never
-    // changes the C locale from "C".
-    *end = '\0';
-    magnitude = std::strtod(d.text, nullptr);
-#endif
-    return magnitude;
+    return converted(d.text, end, exponent > 0);
 }
 
-} // namespace
+// The magnitude of 0.digits x 10^exponent: infinite or zero beyond the
+// bounds, else the nearest double.
+double magnitude_of(Digits &d, std::int64_t exponent)
+{
+    if (d.count == 0)
+        return 0.0;
+    if (exponent > overflow_exponent)
+        return std::numeric_limits<double>::infinity();
+    if (exponent < underflow_exponent)
+        return 0.0;
+    return convert(d, exponent);
+}
 
-bool read_number(ByteSource &data, double &value)
+// The digits rounded to the first `keep` of them: half away from zero (a
+// digit 5 or more after them carries into them) or chopped toward zero.
+// A carry out of the first digit makes "1" and moves the point.
+void round_digits(Digits &d, std::int64_t &exponent, int keep, bool chopping)
+{
+    if (d.count <= keep)
+        return;
+    bool up = !chopping && d.text[2 + keep] >= '5';
+    d.count = keep;
+    d.sticky = false;
+    for (int k = keep - 1; up && k >= 0; --k) {
+        up = d.text[2 + k] == '9';
+        d.text[2 + k] = up ? '0' : static_cast<char>(d.text[2 + k] + 1);
+    }
+    if (up) {
+        d.text[2] = '1';
+        d.count = 1;
+        ++exponent;
+    }
+    while (d.count > 1 && d.text[2 + d.count - 1] == '0')
+        --d.count;
+}
+
+// Scans one number: its sign, digits and exponent, 0.digits x 10^exponent.
+// False where no digit came.
+bool scan_number(ByteSource &data, bool &negative, Digits &digits, std::int64_t &decimal_exponent)
 {
     int c = skip_blanks(data);
-    bool negative = take_sign(data, c);
-    Digits digits;
+    negative = take_sign(data, c);
     digits.count = 0;
     digits.sticky = digits.any = false;
     digits.point = 0;
@@ -106,17 +150,38 @@ bool read_number(ByteSource &data, double &value)
         if (exponent_negative)
             exponent = -exponent;
     }
+    decimal_exponent = digits.point + exponent;
+    return true;
+}
 
-    double magnitude;
-    std::int64_t decimal_exponent = digits.point + exponent;
-    if (digits.count == 0)
-        magnitude = 0.0;
-    else if (decimal_exponent > overflow_exponent)
-        magnitude = std::numeric_limits<double>::infinity();
-    else if (decimal_exponent < underflow_exponent)
-        magnitude = 0.0;
-    else
-        magnitude = convert(digits, decimal_exponent);
+} // namespace
+
+bool read_number(ByteSource &data, double &value)
+{
+    return read_number_to(data, value, 0, false);
+}
+
+bool read_number_to(ByteSource &data, double &value, int digits, bool chopping)
+{
+    bool negative;
+    Digits scanned;
+    std::int64_t exponent;
+    if (!scan_number(data, negative, scanned, exponent))
+        return false;
+    if (digits > 0)
+        round_digits(scanned, exponent, digits, chopping);
+    double magnitude = magnitude_of(scanned, exponent);
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent)
+{
+    Digits d;
+    d.count = 0;
+    d.sticky = false;
+    for (int k = 0; k < count && k < kept_digits; ++k)
+        d.text[2 + d.count++] = digits[k];
+    double magnitude = magnitude_of(d, exponent);
+    return negative ? -magnitude : magnitude;
 }

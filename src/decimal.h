@@ -3,6 +3,8 @@
 #ifndef GAUSS_JORDAN_DECIMAL_H
 #define GAUSS_JORDAN_DECIMAL_H
 
+#include <cstdint>
+
 #include "scan.h"
 
 // A number, as the syntax of the data file has it: sign, digits, point,
@@ -12,5 +14,16 @@
 // is infinite or zero. True when a number was read (the matrix's reader
 // does not look; the data file's check does).
 bool read_number(ByteSource &data, double &value);
+
+// The same number as k-digit arithmetic takes it: its exact decimal value
+// rounded to `digits` significant digits (half away from zero, or chopped
+// toward zero), then the nearest double to that. With digits 0 it is
+// read_number.
+bool read_number_to(ByteSource &data, double &value, int digits, bool chopping);
+
+// The nearest double to the decimal 0.d1 d2 ... x 10^exponent, its count
+// digits given as ASCII, the first of them not 0: infinite or zero beyond
+// the double's range, as a number of the data file is.
+double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent);
 
 #endif

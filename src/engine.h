@@ -1,5 +1,6 @@
 // engine.h - the inversion engine: Gauss-Jordan elimination with scaled
-// partial pivoting, and its trace of every exchange and elimination pass.
+// partial pivoting in IEEE double, and its trace of every exchange and
+// elimination pass; the program's instance of elimination.h.
 #ifndef GAUSS_JORDAN_ENGINE_H
 #define GAUSS_JORDAN_ENGINE_H
 

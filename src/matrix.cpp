@@ -88,8 +88,13 @@ void load_matrix_file(Matrix M, int n)
 
 void read_matrix(ByteSource &data, Matrix M, int n)
 {
+    read_matrix_to(data, M, n, 0, false);
+}
+
+void read_matrix_to(ByteSource &data, Matrix M, int n, int digits, bool chopping)
+{
     end_at_ctrl_z(data);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            read_number(data, M[i][j]);
+            read_number_to(data, M[i][j], digits, chopping);
 }

@@ -37,4 +37,8 @@ void load_matrix_file(Matrix M, int n);
 // number reaches keep their value.
 void read_matrix(ByteSource &data, Matrix M, int n);
 
+// The same, each number rounded to `digits` significant digits as k-digit
+// arithmetic takes it (decimal.h's read_number_to); digits 0 is read_matrix.
+void read_matrix_to(ByteSource &data, Matrix M, int n, int digits, bool chopping);
+
 #endif

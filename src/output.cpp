@@ -20,7 +20,11 @@ struct Output {
     bool started;
 };
 
-Output out;
+// On a line of the cache of its own: the report's speed then does not
+// change with where the linker puts it, which moves with the size of the
+// code before it (a buffer 32 bytes off a 64-byte line took 4% longer at
+// size 200).
+alignas(64) Output out;
 
 void start_output()
 {

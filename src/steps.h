@@ -12,7 +12,7 @@
 // The kinds of record, as a host reads them: each record is the kind, then
 // five doubles (column, row, value, scale factor, measure), each call below
 // one record.
-enum class StepKind { report = 0, scale = 1, candidate = 2, pivot = 3, multiplier = 4, divisor = 5, check = 6 };
+enum class StepKind { report = 0, scale = 1, candidate = 2, pivot = 3, multiplier = 4, divisor = 5, check = 6, column = 7 };
 constexpr int step_record_doubles = 6;
 
 // A report of size n begins: the steps after it are its own.
@@ -27,6 +27,10 @@ void step_candidate(int p, int r, double entry, double scale, double measure);
 
 // The row that the search for column p chose (p itself: no exchange).
 void step_pivot(int p, int row);
+
+// The column that complete pivoting's search for column p chose (the
+// program's rule chooses none).
+void step_column(int p, int column);
 
 // A row operation: row r takes multiplier times row p away (below the
 // pivot in the forward phase, above it in the backward one).

@@ -6,6 +6,7 @@ void step_report(int) {}
 void step_scale(int, double) {}
 void step_candidate(int, int, double, double, double) {}
 void step_pivot(int, int) {}
+void step_column(int, int) {}
 void step_multiplier(int, int, double) {}
 void step_divisor(int, double) {}
 void step_check(double) {}

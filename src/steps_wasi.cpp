@@ -53,6 +53,7 @@ void step_candidate(int p, int r, double entry, double scale, double measure)
     add(StepKind::candidate, p, r, entry, scale, measure);
 }
 void step_pivot(int p, int row) { add(StepKind::pivot, p, row, 0, 0, 0); }
+void step_column(int p, int column) { add(StepKind::column, p, column, 0, 0, 0); }
 void step_multiplier(int p, int r, double multiplier) { add(StepKind::multiplier, p, r, multiplier, 0, 0); }
 void step_divisor(int r, double divisor) { add(StepKind::divisor, 0, r, divisor, 0, 0); }
 void step_check(double largest)

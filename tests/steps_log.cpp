@@ -26,6 +26,7 @@ void step_candidate(int p, int r, double entry, double scale, double measure)
     step_log().push_back({StepKind::candidate, p, r, entry, scale, measure});
 }
 void step_pivot(int p, int row) { step_log().push_back({StepKind::pivot, p, row, 0.0, 0.0, 0.0}); }
+void step_column(int p, int column) { step_log().push_back({StepKind::column, p, column, 0.0, 0.0, 0.0}); }
 void step_multiplier(int p, int r, double multiplier)
 {
     step_log().push_back({StepKind::multiplier, p, r, multiplier, 0.0, 0.0});

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "capture.h"
+#include "elimination.h"
 #include "engine.h"
 #include "matrix.h"
+#include "steps_log.h"
 #include "support.h"
 
 namespace {
@@ -206,3 +208,48 @@ TEST(Engine, SizesZeroAndOne)
 }
 
 } // namespace
+
+// The program's engine is the elimination's instance of the scaled rule in
+// IEEE double: run with no trace, the general code gives the very step log
+// and matrices, bit for bit, that gauss_jordan and normalize_rows give.
+TEST(Engine, IsTheEliminationsProgramInstance)
+{
+    const std::vector<std::vector<double>> cases = {
+        {2, 1, 1, 4, 3, 3, 8, 7, 9},
+        {1, 2, 3, 4, 5, 6, 7, 8, 10},
+        {0, 0, 0, 1, 2, 3, 4, 5, 6},
+        {0.1, 0.2, 0.3, 0.7, 1e-17, 3, 2, 0.5, -4, 6, 1, 1, 1, -2, 8, 0.25},
+    };
+    for (const std::vector<double> &loaded : cases) {
+        int n = loaded.size() == 16 ? 4 : 3;
+        step_log().clear();
+        Outcome program = invert(loaded, n, true);
+        std::vector<Step> logged = step_log();
+        Matrix A = make_matrix(n, loaded), B = new_matrix(n);
+        set_identity(B, n);
+        std::vector<double> s(static_cast<std::size_t>(n));
+        Workspace work{s.data(), nullptr, nullptr};
+        step_log().clear();
+        step_report(n);
+        compute_scale_factors(A, work, n, program_method);
+        forward_phase(A, B, work, n, program_method, Trace{nullptr, nullptr});
+        backward_phase(A, B, n, program_method, Trace{nullptr, nullptr});
+        divide_rows(A, B, work, n, program_method);
+        std::vector<std::uint64_t> a, b;
+        for (double value : program.A)
+            a.push_back(bits_of(value));
+        for (double value : program.B)
+            b.push_back(bits_of(value));
+        expect_bits(entries_of(A, n), a, "A");
+        expect_bits(entries_of(B, n), b, "B");
+        ASSERT_EQ(step_log().size(), logged.size());
+        for (std::size_t k = 0; k < logged.size(); ++k) {
+            const Step &x = step_log()[k], &y = logged[k];
+            EXPECT_TRUE(x.kind == y.kind && x.p == y.p && x.r == y.r && bits_of(x.value) == bits_of(y.value) &&
+                        bits_of(x.scale) == bits_of(y.scale) && bits_of(x.measure) == bits_of(y.measure))
+                << "record " << k;
+        }
+        free_matrix(A);
+        free_matrix(B);
+    }
+}

@@ -37,7 +37,7 @@ struct Kind {
 constexpr Kind kinds[] = {
     {"report", StepKind::report},   {"scale", StepKind::scale},         {"candidate", StepKind::candidate},
     {"pivot", StepKind::pivot},     {"multiplier", StepKind::multiplier}, {"divisor", StepKind::divisor},
-    {"check", StepKind::check},
+    {"check", StepKind::check},     {"column", StepKind::column},
 };
 
 constexpr int lines_of(std::string_view text)

@@ -39,6 +39,7 @@ export const STEP = Object.freeze({
     multiplier: 4,
     divisor: 5,
     check: 6,
+    column: 7,
 });
 /** Doubles a record: its kind, column (or the size), row, value, scale factor, measure. */
 export const RECORD_WIDTH = 6;

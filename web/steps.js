@@ -128,7 +128,14 @@ export function readSteps(parts) {
         } else if (kind === STEP.pivot) {
             const column = steps.columns[steps.columns.length - 1];
             column.pivot = r;
-            column.pivotEntry = get(column.candidates.from + r - p, 3);
+            // The chosen row's candidate: where the rows from p down put
+            // it, else (a search from another row, as a slip's) looked for.
+            const { from, count: length } = column.candidates;
+            let at = from + r - p;
+            if (at < from || at >= from + length || get(at, 2) !== r)
+                for (at = from; at < from + length && get(at, 2) !== r;)
+                    ++at;
+            column.pivotEntry = at < from + length ? get(at, 3) : NaN;
         } else if (kind === STEP.multiplier) {
             const forward = r > p;
             end = runEnd(k, forward ? steps.n - p - 1 : p);

@@ -71,11 +71,26 @@ target_compile_options(check PRIVATE ${GJ_WARNING_FLAGS})
 set(GJ_CHECK_STACK 65536 CACHE STRING "Bytes of stack for the page's checker")
 target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_CHECK_STACK})
 
+# The elimination over its rules, engine.wasm (web/engine_wasm.cpp): the
+# program's own elimination, arithmetic and reader, which the page runs
+# beside the report to compare strategies and to check a student's work.
+# Its deepest call, a run of size 16 that reads a number of 100,000
+# digits, takes 1.7 KiB of its stack, measured by web/test/engine.test.mjs,
+# which fails past 16 KiB.
+add_executable(engine ${PROJECT_SOURCE_DIR}/web/engine_wasm.cpp ${PROJECT_SOURCE_DIR}/src/elimination.cpp
+               ${PROJECT_SOURCE_DIR}/src/arithmetic.cpp ${PROJECT_SOURCE_DIR}/src/matrix.cpp
+               ${PROJECT_SOURCE_DIR}/src/decimal.cpp ${PROJECT_SOURCE_DIR}/src/scan.cpp)
+target_include_directories(engine PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(engine PRIVATE gauss_jordan_flags)
+target_compile_options(engine PRIVATE ${GJ_WARNING_FLAGS})
+set(GJ_ENGINE_STACK 65536 CACHE STRING "Bytes of stack for the page's engine")
+target_link_options(engine PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=${GJ_ENGINE_STACK})
+
 # Debian's wasi-libc and libc++ come with their debugging sections, which
 # the linker would copy into every module (225 of their 388 KB):
 # nothing in a browser reads them, and a student on a slow network would
 # wait for them on a first visit.
-foreach(module gauss-jordan pack pack-scalar check)
+foreach(module gauss-jordan pack pack-scalar check engine)
   target_link_options(${module} PRIVATE -Wl,--strip-debug)
 endforeach()
 
@@ -85,7 +100,7 @@ set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
 set(GJ_PAGE_FILES index.html style.css errors.js early.js prefetch.js page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
     save.js steplog.js steps.js stepview.js fractions.js offline.js layout.js texts.js explain.js choices.js
-    manifest.webmanifest)
+    engine.js manifest.webmanifest)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}
@@ -119,13 +134,14 @@ foreach(icon "icon-32.png 32 round" "icon-192.png 192 round" "icon-512.png 512 r
   list(APPEND GJ_SITE_FILES ${GJ_SITE}/${name})
 endforeach()
 # What the service worker keeps: every file of the site but itself.
-set(GJ_CACHED ${GJ_PAGE_FILES} ${GJ_ICONS} matrix.txt gauss-jordan.wasm pack.wasm pack-scalar.wasm check.wasm)
+set(GJ_CACHED ${GJ_PAGE_FILES} ${GJ_ICONS} matrix.txt gauss-jordan.wasm pack.wasm pack-scalar.wasm check.wasm engine.wasm)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gauss-jordan> ${GJ_SITE}/gauss-jordan.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack> ${GJ_SITE}/pack.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pack-scalar> ${GJ_SITE}/pack-scalar.wasm
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:check> ${GJ_SITE}/check.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:engine> ${GJ_SITE}/engine.wasm
   COMMAND ${CMAKE_COMMAND} -DSITE=${GJ_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js "-DFILES=${GJ_CACHED}"
           -P ${PROJECT_SOURCE_DIR}/web/sitecache.cmake
-  DEPENDS gauss-jordan pack pack-scalar check ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt ${PROJECT_SOURCE_DIR}/web/sw.js
+  DEPENDS gauss-jordan pack pack-scalar check engine ${GJ_SITE_FILES} ${GJ_SITE}/matrix.txt ${PROJECT_SOURCE_DIR}/web/sw.js
           ${PROJECT_SOURCE_DIR}/web/sitecache.cmake VERBATIM)

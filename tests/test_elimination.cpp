@@ -1,0 +1,230 @@
+// The elimination over its rules, on cases worked by hand: each pivot rule
+// (no pivoting, partial, scaled, complete with its column exchanges undone),
+// k-digit arithmetic against IEEE double on a tiny first pivot, and each
+// slip, the rule with one change in one step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "elimination.h"
+#include "matrix.h"
+#include "steps_log.h"
+#include "support.h"
+
+namespace {
+
+struct Outcome {
+    std::vector<double> A, B;       // after the divisions
+    std::vector<int> pivots;        // the row each search chose
+    std::vector<Step> steps;        // the step log
+    std::vector<double> pair;       // A then B, as they stood after the pass asked for
+};
+
+struct Capture {
+    TraceEvent event;
+    int p;
+    std::vector<double> *pair;
+};
+
+void keep_pair(TraceEvent event, Matrix A, Matrix B, int n, int p, void *context)
+{
+    Capture &capture = *static_cast<Capture *>(context);
+    if (event != capture.event || p != capture.p)
+        return;
+    *capture.pair = entries_of(A, n);
+    std::vector<double> right = entries_of(B, n);
+    capture.pair->insert(capture.pair->end(), right.begin(), right.end());
+}
+
+// The whole elimination by the method; the pair after the event of column p.
+Outcome eliminate(const std::vector<double> &loaded, int n, const Method &method,
+              TraceEvent event = TraceEvent::forward_pass, int p = -1)
+{
+    Matrix A = make_matrix(n, loaded), B = new_matrix(n);
+    set_identity(B, n);
+    std::vector<double> s(static_cast<std::size_t>(n)), loaded_scales(static_cast<std::size_t>(n));
+    std::vector<int> columns(static_cast<std::size_t>(n));
+    Workspace work{s.data(), loaded_scales.data(), columns.data()};
+    Outcome run;
+    Capture capture{event, p, &run.pair};
+    Trace trace{keep_pair, &capture};
+    step_log().clear();
+    compute_scale_factors(A, work, n, method);
+    forward_phase(A, B, work, n, method, trace);
+    backward_phase(A, B, n, method, trace);
+    divide_rows(A, B, work, n, method);
+    run.A = entries_of(A, n);
+    run.B = entries_of(B, n);
+    run.steps = step_log();
+    for (const Step &step : steps_of(StepKind::pivot))
+        run.pivots.push_back(step.r);
+    free_matrix(A);
+    free_matrix(B);
+    return run;
+}
+
+Method method_of(PivotRule rule, Arithmetic arithmetic = ieee_double)
+{
+    return Method{rule, arithmetic, Slip::none, Phase::scales, 0};
+}
+
+Method slipped(Slip slip, Phase phase, int column, PivotRule rule = PivotRule::scaled)
+{
+    return Method{rule, ieee_double, slip, phase, column};
+}
+
+const std::vector<double> sample = {2, 1, 1, 4, 3, 3, 8, 7, 9};
+
+TEST(Elimination, EachRuleChoosesItsPivotRows)
+{
+    struct Case {
+        const char *name;
+        PivotRule rule;
+        int n;
+        std::vector<double> loaded;
+        std::vector<int> pivots;
+    };
+    const Case cases[] = {
+        // No pivoting takes the first entry that is not 0, however small.
+        {"none, a zero first entry", PivotRule::none, 2, {0, 1, 1, 1}, {1}},
+        {"none, a tiny first entry", PivotRule::none, 2, {1e-4, 1, 1, 1}, {0}},
+        // Partial and scaled pivoting part: row 1's 2 is the larger, but
+        // against its row's 100 it measures 0.02, row 2's 1 measures 1.
+        {"partial", PivotRule::partial, 2, {2, 100, 1, 1}, {0}},
+        {"scaled", PivotRule::scaled, 2, {2, 100, 1, 1}, {1}},
+        // The sample: partial takes 8 in column 1, then in column 2 the
+        // rows (0, -0.5, -1.5) and (0, -0.75, -1.25) give 0.75 over 0.5;
+        // scaled keeps row 1 on the tie 1 = 4/4 and then takes 3/9 over 1/4.
+        {"partial, the sample", PivotRule::partial, 3, sample, {2, 2}},
+        {"scaled, the sample", PivotRule::scaled, 3, sample, {0, 2}},
+        // A tie keeps the upper row in every rule.
+        {"partial, a tie", PivotRule::partial, 2, {-3, 1, 3, 2}, {0}},
+        {"complete", PivotRule::complete, 2, {1, 2, 3, 4}, {1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(eliminate(c.loaded, c.n, method_of(c.rule)).pivots, c.pivots) << c.name;
+}
+
+// Complete pivoting takes 4 at row 2, column 2: the rows and the columns
+// exchanged, A' = (4, 3), (2, 1). Worked by hand: m = 0.5 leaves (0, -0.5)
+// and B's row (1, -0.5); m = -6 above it leaves B's row (6, -2); divided,
+// B = (1.5, -0.5), (-2, 1), whose rows the column exchange puts back: the
+// inverse of A itself.
+TEST(Elimination, CompletePivotingUndoesItsColumnExchanges)
+{
+    Outcome run = eliminate({1, 2, 3, 4}, 2, method_of(PivotRule::complete));
+    EXPECT_EQ(run.B, (std::vector<double>{-2, 1, 1.5, -0.5}));
+    std::vector<Step> columns = steps_of(StepKind::column);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].r, 1);
+    // Of size 3, columns first then rows, the first on a tie: 9 in row 3,
+    // column 3. The inverse is the matrix's own, to its last bits.
+    Outcome three = eliminate(sample, 3, method_of(PivotRule::complete));
+    const double inverse[] = {1.5, -0.5, 0, -3, 2.5, -0.5, 1, -1.5, 0.5};
+    for (int k = 0; k < 9; ++k)
+        EXPECT_NEAR(three.B[static_cast<std::size_t>(k)], inverse[k], 1e-14) << k;
+    EXPECT_EQ(steps_of(StepKind::column)[0].r, 2);
+}
+
+// The classic tiny pivot, A = (0.0001, 1), (1, 1), in 4-digit rounding,
+// worked by hand. No pivoting: m = 10000, a22 = 1 - 10000 = -9999, B's row
+// 2 = (-10000, 1); above it m = 1 / -9999 = -0.0001000, B's row 1 = (1 - 1,
+// 0.0001); divided, X = (0, 1), (1.000, -0.0001000), where the inverse is
+// (-1.0001, 1.0001), (1.0001, -0.00010001): its first entry is lost.
+// Scaled pivoting exchanges the rows (measures 0.0001 and 1): m = 0.0001,
+// a22 = 0.9999, B's row 2 = (1, -0.0001); m = 1/0.9999 = 1.000, B's row 1
+// = (-1, 1.0001 = 1.000); divided, X = (-1, 1), (1.000, -0.0001000).
+TEST(Elimination, ATinyPivotInFourDigits)
+{
+    Arithmetic four{4, false};
+    const std::vector<double> tiny = {0.0001, 1, 1, 1};
+    Outcome none = eliminate(tiny, 2, method_of(PivotRule::none, four));
+    EXPECT_EQ(none.pivots, (std::vector<int>{0}));
+    EXPECT_EQ(none.B, (std::vector<double>{0, 1, 1, -0.0001}));
+    Outcome scaled = eliminate(tiny, 2, method_of(PivotRule::scaled, four));
+    EXPECT_EQ(scaled.pivots, (std::vector<int>{1}));
+    EXPECT_EQ(scaled.B, (std::vector<double>{-1, 1, 1, -0.0001}));
+    // A cleared entry is 0 in k digits, where IEEE double keeps its
+    // residual; the divisions leave A the identity.
+    EXPECT_EQ(none.A, (std::vector<double>{1, 0, 0, 1}));
+    // Chopped, 1/0.9999 = 1.00010001 chops to 1.000 too, and -0.0001 /
+    // 0.9999 to -0.0001000: the same X.
+    EXPECT_EQ(eliminate(tiny, 2, method_of(PivotRule::scaled, Arithmetic{4, true})).B,
+              (std::vector<double>{-1, 1, 1, -0.0001}));
+}
+
+TEST(Elimination, EachSlipChangesTheRuleInOnePlace)
+{
+    // The sample's column 2: the rows (0, 1, 1) and (0, 3, 5), their
+    // loaded rows' scale factors 4 and 9 (measures 0.25, 0.33: row 3).
+    auto candidates = [](const Outcome &run, int p) {
+        std::vector<std::vector<double>> found;
+        for (const Step &step : run.steps)
+            if (step.kind == StepKind::candidate && step.p == p)
+                found.push_back({static_cast<double>(step.r), step.scale, step.measure});
+        return found;
+    };
+    Outcome rule = eliminate(sample, 3, program_method);
+    EXPECT_EQ(rule.pivots, (std::vector<int>{0, 2}));
+    // Taken again from the rows as they stand: 1 and 5, measures 1 and
+    // 0.6, and row 2 keeps the pivot.
+    Outcome again = eliminate(sample, 3, slipped(Slip::scales_again, Phase::forward, 1));
+    EXPECT_EQ(again.pivots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(candidates(again, 1), (std::vector<std::vector<double>>{{1, 1, 1}, {2, 5, 0.6}}));
+    // The lower of the tie 1 = 4/4 in column 1.
+    EXPECT_EQ(eliminate(sample, 3, slipped(Slip::lower_of_tie, Phase::forward, 0)).pivots[0], 1);
+    // Without scaling, the largest |a_r1| is row 3's 8.
+    EXPECT_EQ(eliminate(sample, 3, slipped(Slip::unscaled, Phase::forward, 0)).pivots[0], 2);
+    // Row 1 searched too in column 2, from the first row: its 1 / 2 = 0.5
+    // measures the most.
+    Outcome above = eliminate(sample, 3, slipped(Slip::rows_above, Phase::forward, 1));
+    EXPECT_EQ(above.pivots[1], 0);
+    EXPECT_EQ(candidates(above, 1).size(), 3u);
+    // Scale factors not moved: after R1 <-> R3 of (1 2 3), (4 5 6), (7 8 10)
+    // the row at place 3 measures against 10, the loaded row 3's, not 3.
+    const std::vector<double> moved = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+    Outcome unmoved = eliminate(moved, 3, slipped(Slip::scales_unmoved, Phase::forward, 1));
+    EXPECT_EQ(candidates(unmoved, 1)[1][1], 10);
+    EXPECT_EQ(candidates(eliminate(moved, 3, program_method), 1)[1][1], 3);
+    // Scale factors without absolute values: (-5, 1) gives 1, not 5.
+    eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::scales, 0));
+    EXPECT_EQ(steps_of(StepKind::scale)[0].value, 1);
+    // And a search's measures: -5/5 = -1 against 2/3, which takes the pivot.
+    EXPECT_EQ(eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::forward, 0)).pivots,
+              (std::vector<int>{1}));
+}
+
+TEST(Elimination, EachSlipOfAPass)
+{
+    // (2, 1), (4, 3): m = 2 leaves (0, 1); B's row 2 (-2, 1).
+    const std::vector<double> two = {2, 1, 4, 3};
+    struct Case {
+        const char *name;
+        Slip slip;
+        std::vector<double> pair;   // A then B after the forward pass
+        double multiplier;
+    };
+    const Case cases[] = {
+        {"the rule", Slip::none, {2, 1, 0, 1, 1, 0, -2, 1}, 2},
+        {"the sign", Slip::sign, {2, 1, 8, 5, 1, 0, 2, 1}, 2},
+        {"upside down", Slip::upside_down, {2, 1, 3, 2.5, 1, 0, -0.5, 1}, 0.5},
+        {"the left side alone", Slip::left_only, {2, 1, 0, 1, 1, 0, 0, 1}, 2},
+        {"divided first", Slip::divide_first, {1, 0.5, 0, 1, 0.5, 0, -2, 1}, 4},
+    };
+    for (const Case &c : cases) {
+        Outcome run = eliminate(two, 2, slipped(c.slip, Phase::forward, 0), TraceEvent::forward_pass, 0);
+        EXPECT_EQ(run.pair, c.pair) << c.name;
+        EXPECT_EQ(steps_of(StepKind::multiplier)[0].value, c.multiplier) << c.name;
+    }
+    // A slip in one column leaves the others to the rule.
+    Outcome later = eliminate(sample, 3, slipped(Slip::sign, Phase::forward, 1), TraceEvent::forward_pass, 0);
+    Outcome rule = eliminate(sample, 3, program_method, TraceEvent::forward_pass, 0);
+    EXPECT_EQ(later.pair, rule.pair);
+    // Above the pivot too: (2, 1), (0, 1) after the forward pass; m = 1,
+    // with the sign slip (2, 2) in place of (2, 0).
+    Outcome back = eliminate(two, 2, slipped(Slip::sign, Phase::backward, 1), TraceEvent::backward_pass, 1);
+    EXPECT_EQ(std::vector<double>(back.pair.begin(), back.pair.begin() + 4), (std::vector<double>{2, 2, 0, 1}));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// engine.js - the program's elimination over its rules (engine.wasm,
+// web/engine_wasm.cpp), run beside the report and never in it: a pivot
+// rule, an arithmetic (IEEE double, or k digits rounded or chopped) and a
+// slip, the rule with one change in one step. What it did comes back as
+// the program's own would: its step log's records, read as a report's
+// steps are (steps.js), the matrices it left, the pair after the step
+// asked for, and the largest entry of A after each forward pass.
+//
+//   const engine = await Engine.create(module);
+//   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
+import { RECORD_WIDTH } from './layout.js';
+import { readSteps } from './steps.js';
+
+/** @typedef {'none' | 'partial' | 'scaled' | 'complete'} Rule */
+/**
+ * The slips, in the order of src/elimination.h's Slip.
+ * @typedef {'none' | 'scalesAgain' | 'scalesUnmoved' | 'noAbsolute' | 'unscaled' | 'rowsAbove' | 'lowerOfTie' |
+ *           'sign' | 'upsideDown' | 'leftOnly' | 'divideFirst'} Slip
+ */
+/**
+ * Where a slip is made, or which step's pair is kept: the scale factors,
+ * column p's search and pass below the pivot, column p's pass above it,
+ * the divisions.
+ * @typedef {{ phase: 'scales' | 'forward' | 'backward' | 'divisions', column: number }} Place
+ */
+/**
+ * How to run: the rule, the digits (0: IEEE double) and whether they are
+ * chopped, the slip and where, the step whose pair to keep.
+ * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place }} Way
+ */
+/**
+ * A run: its steps as a report's are read; A and B as the divisions left
+ * them (B the inverse); the pair [A, B] after the step kept (null where no
+ * step was asked for); the largest |a_ij| of A as loaded (rounded to the
+ * digits) and after each forward pass; the pivot of each column.
+ * @typedef {{ steps: import('./steps.js').ReportSteps, records: Float64Array, left: number[][], right: number[][],
+ *             pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
+ */
+
+export const RULES = /** @type {Rule[]} */ (['none', 'partial', 'scaled', 'complete']);
+export const SLIPS = /** @type {Slip[]} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled',
+                                             'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst']);
+const PHASES = ['scales', 'forward', 'backward', 'divisions'];
+// The trace's events of src/elimination.h, and 3 for the divisions.
+const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
+export const MOST_SIZE = 16;
+const ERRNO_BADF = 8;
+
+/**
+ * engine.wasm's exports.
+ * @typedef {{ memory: WebAssembly.Memory, room: (size: number) => number,
+ *             run: (...numbers: number[]) => number, records: () => number, left: () => number,
+ *             right: () => number, pair: () => number, largest: () => number, pivots: () => number }} EngineExports
+ */
+
+export class Engine {
+    /** @param {WebAssembly.Instance} instance */
+    constructor(instance) {
+        this.exports = /** @type {EngineExports} */ (/** @type {unknown} */ (instance.exports));
+    }
+
+    // The C library's stream calls that the module links but never makes
+    // (see engine_wasm.cpp) fail if they ever are.
+    /** @param {WebAssembly.Module} module */
+    static async create(module) {
+        const fail = () => ERRNO_BADF;
+        const imports = { wasi_snapshot_preview1: { fd_close: fail, fd_seek: fail, fd_write: fail } };
+        return new Engine(await WebAssembly.instantiate(module, imports));
+    }
+
+    /**
+     * The elimination of the data file's first n*n numbers, as the program
+     * reads them, the way asked for.
+     * @param {Uint8Array} file
+     * @param {number} n
+     * @param {Way} way
+     * @returns {Run}
+     */
+    run(file, n, way = {}) {
+        const { rule = 'scaled', digits = 0, chopping = false, slip = 'none', at = { phase: 'scales', column: 0 },
+                keep = null } = way;
+        if (n < 1 || n > MOST_SIZE)
+            throw new RangeError(`the engine runs sizes 1 to ${MOST_SIZE}, not ${n}`);
+        const { exports } = this;
+        const room = exports.room(file.length);
+        if (room === 0 && file.length > 0)
+            throw new Error('no room for the data file');
+        new Uint8Array(exports.memory.buffer, room, file.length).set(file);
+        const count = exports.run(file.length, n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
+                                  PHASES.indexOf(at.phase), at.column, keep === null ? -1 : EVENTS[keep.phase],
+                                  keep === null ? -1 : keep.column);
+        const doubles = (/** @type {number} */ pointer, /** @type {number} */ length) =>
+            Array.from(new Float64Array(exports.memory.buffer, pointer, length));
+        const square = (/** @type {number[]} */ values) =>
+            Array.from({ length: n }, (_, r) => values.slice(r * n, r * n + n));
+        const records = new Float64Array(exports.memory.buffer, exports.records(), count * RECORD_WIDTH).slice();
+        const pair = doubles(exports.pair(), 2 * n * n);
+        return {
+            steps: readSteps([records]),
+            records,
+            left: square(doubles(exports.left(), n * n)),
+            right: square(doubles(exports.right(), n * n)),
+            pair: keep === null ? null : [square(pair.slice(0, n * n)), square(pair.slice(n * n))],
+            largest: doubles(exports.largest(), n),
+            pivots: doubles(exports.pivots(), n),
+        };
+    }
+}

@@ -1,0 +1,175 @@
+// engine_wasm.cpp - the elimination over its rules (src/elimination.h) as
+// the page's WebAssembly module, engine.wasm: the program's own code, run
+// beside the report and never in it, to set the strategies side by side in
+// a textbook's arithmetic and to rerun a step of a student's with one
+// change. The page puts the data file's bytes where room() gives, then
+// calls run(); what the run did lies in the exported blocks: its step log's
+// records (as the program's, src/steps.h), the matrices it left, the pair
+// after the step asked for, and the largest entry of A after each pass.
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+#include "elimination.h"
+#include "matrix.h"
+#include "scan.h"
+#include "steps.h"
+
+// The module reads a block of memory and never a file (the C library's
+// strtod, which the reader's converter uses, scans through a stream and so
+// links its reads, which it never makes).
+long read_bytes(int, unsigned char *, std::size_t) { return -1; }
+
+namespace {
+
+constexpr int most_size = 16;
+constexpr std::size_t most_records = 4096;
+
+// The one state of the module: the last run's results, which the page reads.
+struct Results {
+    double records[most_records * step_record_doubles];
+    std::size_t count;
+    double left[most_size * most_size];        // A after the divisions
+    double right[most_size * most_size];       // B after the divisions: the inverse
+    double pair[2 * most_size * most_size];    // A then B after the step asked for
+    double largest[most_size];                 // the largest |a_ij| as loaded, then after each forward pass
+    double pivots[most_size];                  // each column's pivot, as the passes below and above divide by it
+    TraceEvent event;                          // the step asked for: its event and column
+    int column;
+    unsigned char *file;
+    std::size_t room;
+};
+
+Results results;
+
+void add(StepKind kind, double p, double r, double value, double scale, double measure)
+{
+    if (results.count == most_records)
+        return;
+    double *at = results.records + results.count * step_record_doubles;
+    at[0] = static_cast<double>(kind);
+    at[1] = p;
+    at[2] = r;
+    at[3] = value;
+    at[4] = scale;
+    at[5] = measure;
+    ++results.count;
+}
+
+// The largest |a_ij|: NaN once any entry is NaN, which no comparison would keep.
+double largest_entry(Matrix A, int n)
+{
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double magnitude = std::fabs(A[i][j]);
+            if (std::isnan(magnitude) || magnitude > largest)
+                largest = magnitude;
+            if (std::isnan(largest))
+                return largest;
+        }
+    return largest;
+}
+
+void copy_pair(Matrix A, Matrix B, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            results.pair[i * n + j] = A[i][j];
+            results.pair[n * n + i * n + j] = B[i][j];
+        }
+}
+
+void traced(TraceEvent event, Matrix A, Matrix B, int n, int p, void *)
+{
+    if (event == TraceEvent::forward_pass) {
+        results.largest[p + 1] = largest_entry(A, n);
+        results.pivots[p] = A[p][p];
+    }
+    if (event == results.event && p == results.column)
+        copy_pair(A, B, n);
+}
+
+} // namespace
+
+// The step log of this module: each record kept for the page.
+void step_report(int n) { add(StepKind::report, n, 0, 0, 0, 0); }
+void step_scale(int r, double scale) { add(StepKind::scale, 0, r, scale, 0, 0); }
+void step_candidate(int p, int r, double entry, double scale, double measure)
+{
+    add(StepKind::candidate, p, r, entry, scale, measure);
+}
+void step_pivot(int p, int row) { add(StepKind::pivot, p, row, 0, 0, 0); }
+void step_column(int p, int column) { add(StepKind::column, p, column, 0, 0, 0); }
+void step_multiplier(int p, int r, double multiplier) { add(StepKind::multiplier, p, r, multiplier, 0, 0); }
+void step_divisor(int r, double divisor) { add(StepKind::divisor, 0, r, divisor, 0, 0); }
+void step_check(double largest) { add(StepKind::check, 0, 0, largest, 0, 0); }
+
+// Room for a data file of size bytes; null where there is none.
+extern "C" __attribute__((export_name("room"))) unsigned char *room(std::size_t size)
+{
+    if (size > results.room) {
+        std::free(results.file);
+        results.file = static_cast<unsigned char *>(std::malloc(size > 0 ? size : 1));
+        results.room = results.file == nullptr ? 0 : size;
+    }
+    return results.file;
+}
+
+// One run on the first size bytes of the room, of size n: the rule (0 none,
+// 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double) and
+// whether they are chopped, the slip (Slip's order) with its phase (Phase's
+// order) and column, and the step whose pair is kept (TraceEvent's order,
+// 3 for the divisions, and its column). The count of records, or -1 for a
+// size beyond the module's.
+extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, int rule, int digits, int chopping,
+                                                      int slip, int phase, int slip_column, int event, int column)
+{
+    if (n < 1 || n > most_size || size > results.room)
+        return -1;
+    Method method{static_cast<PivotRule>(rule), Arithmetic{digits, chopping != 0}, static_cast<Slip>(slip),
+                  static_cast<Phase>(phase), slip_column};
+    results.count = 0;
+    results.event = static_cast<TraceEvent>(event);
+    results.column = column;
+    for (double &value : results.pair)
+        value = 0.0;
+    Matrix A = new_matrix(n), B = new_matrix(n);
+    row_scale s = new_vector(n), loaded_scales = new_vector(n);
+    int *columns = static_cast<int *>(std::calloc(static_cast<std::size_t>(n), sizeof(int)));
+    if (A == nullptr || B == nullptr || s == nullptr || loaded_scales == nullptr || columns == nullptr)
+        std::abort();
+    ByteSource data;
+    open_memory_source(data, results.file, size);
+    read_matrix_to(data, A, n, digits, chopping != 0);
+    set_identity(B, n);
+    Workspace work{s, loaded_scales, columns};
+    Trace trace{traced, nullptr};
+    step_report(n);
+    results.largest[0] = largest_entry(A, n);
+    compute_scale_factors(A, work, n, method);
+    forward_phase(A, B, work, n, method, trace);
+    results.pivots[n - 1] = A[n - 1][n - 1];
+    backward_phase(A, B, n, method, trace);
+    divide_rows(A, B, work, n, method);
+    if (event == 3)
+        copy_pair(A, B, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            results.left[i * n + j] = A[i][j];
+            results.right[i * n + j] = B[i][j];
+        }
+    std::free(columns);
+    free_vector(loaded_scales);
+    free_vector(s);
+    free_matrix(B);
+    free_matrix(A);
+    return static_cast<int>(results.count);
+}
+
+extern "C" __attribute__((export_name("records"))) double *records() { return results.records; }
+extern "C" __attribute__((export_name("left"))) double *left() { return results.left; }
+extern "C" __attribute__((export_name("right"))) double *right() { return results.right; }
+extern "C" __attribute__((export_name("pair"))) double *pair() { return results.pair; }
+extern "C" __attribute__((export_name("largest"))) double *largest() { return results.largest; }
+extern "C" __attribute__((export_name("pivots"))) double *pivots() { return results.pivots; }

@@ -1,0 +1,84 @@
+// engine.test.mjs - the elimination over its rules as the page runs it
+// (engine.wasm through engine.js), under node: the scaled rule in IEEE
+// double is the program's own run, its step log bit for bit the report's;
+// the other rules, the k-digit arithmetic and a slip, on cases worked by
+// hand; and its stack.
+//
+//   GJ_SITE=build-wasm/site node --test engine.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+
+import { Engine } from '../engine.js';
+import { RECORD_WIDTH, STEP } from '../layout.js';
+import { runProgram, site } from './program.mjs';
+
+const module = new WebAssembly.Module(fs.readFileSync(path.join(site, 'engine.wasm')));
+const bytes = text => new TextEncoder().encode(text);
+const bits = value => {
+    const view = new DataView(new ArrayBuffer(8));
+    view.setFloat64(0, value);
+    return view.getBigUint64(0).toString(16).padStart(16, '0');
+};
+const recordsOf = records => Array.from({ length: records.length / RECORD_WIDTH }, (_, k) =>
+    Array.from(records.subarray(k * RECORD_WIDTH, (k + 1) * RECORD_WIDTH), bits).join(' '));
+
+describe('the elimination beside the report', () => {
+    it('runs the program\'s rule as the program does: its step log bit for bit', async () => {
+        const engine = await Engine.create(module);
+        const files = ['2 1 1\n4 3 3\n8 7 9\n', '1 2 3\n4 5 6\n7 8 10\n', '0 0\n1 1\n', '0.1 0.2 0.3\n0.7 1e-17 3\n2 0.5 -4\n',
+                       '5\n', Array.from({ length: 64 }, (_, k) => (k * 37) % 19 - 9 + (k % 9 === 0 ? 20 : 0)).join(' ')];
+        for (const file of files) {
+            const n = Math.round(Math.sqrt(file.trim().split(/\s+/).length));
+            const program = runProgram(file, `${n}\n-1\n`).records;
+            // The program's records end with its check of the product,
+            // which is the report's and no part of the elimination.
+            const elimination = program.subarray(0, program.length - RECORD_WIDTH);
+            assert.equal(program[program.length - RECORD_WIDTH], STEP.check);
+            assert.deepEqual(recordsOf(engine.run(bytes(file), n).records), recordsOf(elimination), file);
+        }
+    });
+
+    it('runs the other rules and the k-digit arithmetic, as worked by hand', async () => {
+        const engine = await Engine.create(module);
+        const tiny = bytes('0.0001 1\n1 1\n');
+        // The tiny first pivot in 4-digit rounding (tests/test_elimination.cpp
+        // works it): no pivoting loses the first entry of the inverse,
+        // scaled pivoting keeps it.
+        assert.deepEqual(engine.run(tiny, 2, { rule: 'none', digits: 4 }).right, [[0, 1], [1, -0.0001]]);
+        assert.deepEqual(engine.run(tiny, 2, { rule: 'scaled', digits: 4 }).right, [[-1, 1], [1, -0.0001]]);
+        // The data file's numbers rounded as written: 2.675 to 3 digits is
+        // 2.68, its double 2.67499...
+        assert.equal(engine.run(bytes('2.675'), 1, { digits: 3 }).largest[0], 2.68);
+        // Complete pivoting's column exchange undone: the inverse itself.
+        const complete = engine.run(bytes('1 2\n3 4\n'), 2, { rule: 'complete' });
+        assert.deepEqual(complete.right, [[-2, 1], [1.5, -0.5]]);
+        assert.deepEqual(complete.steps.columns.map(column => column.pivot), [1]);
+        // The growth: the largest |a_ij| as loaded, then after the pass.
+        assert.deepEqual(engine.run(bytes('1 2\n3 4\n'), 2).largest, [4, 4]);
+    });
+
+    it('reruns a step with a slip, and keeps the pair after it', async () => {
+        const engine = await Engine.create(module);
+        const file = bytes('2 1\n4 3\n');
+        const rule = engine.run(file, 2, { keep: { phase: 'forward', column: 0 } });
+        assert.deepEqual(rule.pair, [[[2, 1], [0, 1]], [[1, 0], [-2, 1]]]);
+        const sign = engine.run(file, 2, { slip: 'sign', at: { phase: 'forward', column: 0 }, keep: { phase: 'forward', column: 0 } });
+        assert.deepEqual(sign.pair, [[[2, 1], [8, 5]], [[1, 0], [2, 1]]]);
+        const result = engine.run(file, 2, { keep: { phase: 'divisions', column: 0 } });
+        assert.deepEqual(result.pair, [[[1, 0], [0, 1]], [[1.5, -0.5], [-2, 1]]]);
+    });
+
+    // The stack is the first 64 KiB of memory, which start as zeros and are
+    // written from the top down: the lowest byte written is as deep as any
+    // call went.
+    it('keeps its deepest call inside its stack', async () => {
+        const engine = await Engine.create(module);
+        engine.run(bytes(`3.${'1'.repeat(100000)}e-99999 ` + '1 '.repeat(255)), 16, { digits: 8 });
+        engine.run(bytes('1 '.repeat(256)), 16, { rule: 'complete' });
+        const stack = new Uint8Array(engine.exports.memory.buffer, 0, 65536);
+        const used = 65536 - stack.findIndex(byte => byte !== 0);
+        assert.ok(used < 65536 / 4, `the engine used ${used} bytes of its 64 KiB stack`);
+    });
+});
