@@ -155,7 +155,7 @@ void select_pivot(Matrix A, Matrix B, Workspace &work, int n, int p, const Metho
         return;
     }
     std::swap_ranges(A[p], A[p] + n, A[best]);
-    if (slip != Slip::left_only)
+    if (slip != Slip::unexchanged_right)
         std::swap_ranges(B[p], B[p] + n, B[best]);
     std::swap(work.s[p], work.s[best]);
     tell(trace, TraceEvent::exchange, A, B, n, p);

@@ -29,8 +29,9 @@ enum class Slip {
     lower_of_tie,     // a search: the lower of two rows that measure the same
     sign,             // a pass: a + m*b in place of a - m*b
     upside_down,      // a pass: the multiplier a_pp / a_rp
-    left_only,        // an exchange, a pass or the divisions: the right-hand side not carried along
-    divide_first      // a pass: the pivot row divided by its pivot first, as some textbooks do
+    left_only,        // a pass or the divisions: the right-hand side not carried along
+    divide_first,     // a pass: the pivot row divided by its pivot first, as some textbooks do
+    unexchanged_right // an exchange: the right-hand side's rows not exchanged
 };
 
 // Where a slip is made: the scale factors; column p's search, exchange and

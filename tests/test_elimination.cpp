@@ -217,6 +217,11 @@ TEST(Elimination, EachSlipOfAPass)
         EXPECT_EQ(run.pair, c.pair) << c.name;
         EXPECT_EQ(steps_of(StepKind::multiplier)[0].value, c.multiplier) << c.name;
     }
+    // An exchange not carried to the right-hand side: (1, 2), (3, 4)
+    // exchanges its rows in A alone, and B's rows stay (1, 0), (0, 1).
+    Outcome unexchanged = eliminate({1, 2, 3, 4}, 2, slipped(Slip::unexchanged_right, Phase::forward, 0),
+                                    TraceEvent::exchange, 0);
+    EXPECT_EQ(unexchanged.pair, (std::vector<double>{3, 4, 1, 2, 1, 0, 0, 1}));
     // A slip in one column leaves the others to the rule.
     Outcome later = eliminate(sample, 3, slipped(Slip::sign, Phase::forward, 1), TraceEvent::forward_pass, 0);
     Outcome rule = eliminate(sample, 3, program_method, TraceEvent::forward_pass, 0);

@@ -10,6 +10,7 @@
 import { show, t } from './language.js';
 import { session } from './session.js';
 import { isRule } from './shape.js';
+import { coveredFrom } from './view.js';
 
 const HEAD = 4;                   // lines of a long output said before the count of the rest
 const WHOLE = 8;                  // outputs of up to this many lines are said whole
@@ -42,7 +43,8 @@ export function say(key, ...figures) {
  */
 export function announce(state = null) {
     const first = Math.max(announcer.line, session.firstLine);
-    const last = session.lastLine;
+    // What Practice covers is not read.
+    const last = Math.min(session.lastLine, coveredFrom() - 1);
     announcer.line = last + 1;
     // The lines that say something, up to WHOLE of them from the first,
     // without reading further: a long report has tens of thousands.

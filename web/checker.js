@@ -6,6 +6,7 @@
 //   checker.read(bytes)     -> a Reading
 //   explain(bytes, reading) -> the note's sentences, as [key, ...figures]
 //   placeOf(bytes, offset)  -> { line, column }
+//   characterAt(bytes, offset) -> the character there, named, and what it was probably meant as
 
 /**
  * What the program reads of a data file: reads that gave a number, reads
@@ -106,7 +107,7 @@ function nameOf(code) {
  * @param {number} offset
  * @returns {{ text?: string, byte?: number, meant: string }}
  */
-function characterAt(bytes, offset) {
+export function characterAt(bytes, offset) {
     const byte = bytes[offset];
     if (byte < 0x80) {
         const character = String.fromCharCode(byte);

@@ -15,7 +15,7 @@ import { readSteps } from './steps.js';
 /**
  * The slips, in the order of src/elimination.h's Slip.
  * @typedef {'none' | 'scalesAgain' | 'scalesUnmoved' | 'noAbsolute' | 'unscaled' | 'rowsAbove' | 'lowerOfTie' |
- *           'sign' | 'upsideDown' | 'leftOnly' | 'divideFirst'} Slip
+ *           'sign' | 'upsideDown' | 'leftOnly' | 'divideFirst' | 'unexchangedRight'} Slip
  */
 /**
  * Where a slip is made, or which step's pair is kept: the scale factors,
@@ -26,20 +26,22 @@ import { readSteps } from './steps.js';
 /**
  * How to run: the rule, the digits (0: IEEE double) and whether they are
  * chopped, the slip and where, the step whose pair to keep.
- * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place }} Way
+ * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place | null }} Way
  */
 /**
- * A run: its steps as a report's are read; A and B as the divisions left
- * them (B the inverse); the pair [A, B] after the step kept (null where no
- * step was asked for); the largest |a_ij| of A as loaded (rounded to the
- * digits) and after each forward pass; the pivot of each column.
- * @typedef {{ steps: import('./steps.js').ReportSteps, records: Float64Array, left: number[][], right: number[][],
- *             pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
+ * A run: its steps as a report's are read; A as read (rounded to the
+ * digits); A and B as the divisions left them (B the inverse); the pair
+ * [A, B] after the step kept (null where no step was asked for); the
+ * largest |a_ij| of A as loaded and after each forward pass; the pivot of
+ * each column.
+ * @typedef {{ steps: import('./steps.js').ReportSteps, records: Float64Array, loaded: number[][], left: number[][],
+ *             right: number[][], pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
  */
 
 export const RULES = /** @type {Rule[]} */ (['none', 'partial', 'scaled', 'complete']);
 export const SLIPS = /** @type {Slip[]} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled',
-                                             'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst']);
+                                             'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst',
+                                             'unexchangedRight']);
 const PHASES = ['scales', 'forward', 'backward', 'divisions'];
 // The trace's events of src/elimination.h, and 3 for the divisions.
 const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
@@ -49,7 +51,7 @@ const ERRNO_BADF = 8;
 /**
  * engine.wasm's exports.
  * @typedef {{ memory: WebAssembly.Memory, room: (size: number) => number,
- *             run: (...numbers: number[]) => number, records: () => number, left: () => number,
+ *             run: (...numbers: number[]) => number, records: () => number, loaded: () => number, left: () => number,
  *             right: () => number, pair: () => number, largest: () => number, pivots: () => number }} EngineExports
  */
 
@@ -98,6 +100,7 @@ export class Engine {
         return {
             steps: readSteps([records]),
             records,
+            loaded: square(doubles(exports.loaded(), n * n)),
             left: square(doubles(exports.left(), n * n)),
             right: square(doubles(exports.right(), n * n)),
             pair: keep === null ? null : [square(pair.slice(0, n * n)), square(pair.slice(n * n))],

@@ -5,7 +5,8 @@
 // change. The page puts the data file's bytes where room() gives, then
 // calls run(); what the run did lies in the exported blocks: its step log's
 // records (as the program's, src/steps.h), the matrices it left, the pair
-// after the step asked for, and the largest entry of A after each pass.
+// after the step asked for, the matrix as read, and the largest entry of A
+// after each pass.
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -29,6 +30,7 @@ constexpr std::size_t most_records = 4096;
 struct Results {
     double records[most_records * step_record_doubles];
     std::size_t count;
+    double loaded[most_size * most_size];      // A as read, rounded to the run's digits
     double left[most_size * most_size];        // A after the divisions
     double right[most_size * most_size];       // B after the divisions: the inverse
     double pair[2 * most_size * most_size];    // A then B after the step asked for
@@ -142,6 +144,9 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
     ByteSource data;
     open_memory_source(data, results.file, size);
     read_matrix_to(data, A, n, digits, chopping != 0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            results.loaded[i * n + j] = A[i][j];
     set_identity(B, n);
     Workspace work{s, loaded_scales, columns};
     Trace trace{traced, nullptr};
@@ -168,6 +173,7 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
 }
 
 extern "C" __attribute__((export_name("records"))) double *records() { return results.records; }
+extern "C" __attribute__((export_name("loaded"))) double *loaded() { return results.loaded; }
 extern "C" __attribute__((export_name("left"))) double *left() { return results.left; }
 extern "C" __attribute__((export_name("right"))) double *right() { return results.right; }
 extern "C" __attribute__((export_name("pair"))) double *pair() { return results.pair; }

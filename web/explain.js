@@ -23,10 +23,12 @@ import { textIn } from './texts.js';
  */
 /**
  * What the pane shows of a step, in parts that the page, the plain text
- * and LaTeX each write their own way.
- * @typedef {{ kind: 'say', text: string, warning?: boolean } |
- *           { kind: 'table', head: string[], rows: string[][], chosen: number } |
- *           { kind: 'operations', items: Array<{ text: string, latex: string }> } |
+ * and LaTeX each write their own way. A figure that the check of the
+ * student's work names (check.js's field keys) is marked where it stands:
+ * a span of a sentence, a cell of the table, an operation.
+ * @typedef {{ kind: 'say', text: string, warning?: boolean, spans?: Array<{ key: string, from: number, to: number }> } |
+ *           { kind: 'table', head: string[], rows: string[][], chosen: number, keys?: Array<Array<string | null>> } |
+ *           { kind: 'operations', items: Array<{ text: string, latex: string, key?: string }> } |
  *           { kind: 'matrix', rows: string[][] }} Part
  */
 
@@ -106,7 +108,7 @@ const rowOperations = (operations, p, exactly, num) => ({
     items: operations.map(({ r, multiplier }, k) => {
         const shown = num(multiplier, () => exactly(k));
         return { text: `${rowName(r)} \u2190 ${rowName(r)} \u2212 (${shown})\u00b7${rowName(p)}`,
-                 latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} - (${shown})\\,${latexRow(p)}` };
+                 latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} - (${shown})\\,${latexRow(p)}`, key: `m${r}` };
     }),
 });
 
@@ -144,10 +146,18 @@ export function explain(step, options) {
     }
     switch (step.kind) {
     case 'original':
-        if (n > 0)
-            tell(t('stepScales', steps.scales.map((s, r) => `s${subscript(r + 1)} = ${num(s, () => exact?.scales[r])}`)
-                .join(', ')));
-        else
+        if (n > 0) {
+            const items = steps.scales.map((s, r) => `s${subscript(r + 1)} = ${num(s, () => exact?.scales[r])}`);
+            const list = items.join(', ');
+            const text = t('stepScales', list);
+            let at = text.indexOf(list);
+            const spans = items.map((item, r) => {
+                const span = { key: `s${r}`, from: at + item.indexOf('=') + 2, to: at + item.length };
+                at += item.length + 2;
+                return span;
+            });
+            parts.push({ kind: 'say', text, spans });
+        } else
             tell(t('stepNoElimination', n));
         break;
     case 'exchange':
@@ -169,6 +179,7 @@ export function explain(step, options) {
                             num(c.scale, () => exactColumn?.scales[k]), num(c.measure, () => exactColumn?.measures[k])];
                 }),
                 chosen: candidates.findIndex(c => c.r === column.pivot),
+                keys: candidates.map(c => [null, `entry${c.r}`, `scale${c.r}`, `measure${c.r}`]),
             });
             for (const reason of reasons(steps, column, candidates, t, figure))
                 tell(reason);
@@ -207,7 +218,7 @@ export function explain(step, options) {
         parts.push({ kind: 'operations', items: steps.divisors.map((divisor, r) => {
             const shown = num(divisor, () => exact?.divisors[r]);
             return { text: `${rowName(r)} \u2190 ${rowName(r)} \u00f7 ${shown}`,
-                     latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} \\div ${shown}` };
+                     latex: `${latexRow(r)} \\leftarrow ${latexRow(r)} \\div ${shown}`, key: `divisor${r}` };
         }) });
         if (exact !== null && exact.inverse !== null) {
             tell(t('fractionsInverse'));

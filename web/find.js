@@ -164,8 +164,10 @@ document.addEventListener('mousedown', event => {
 /** @param {boolean} backwards */
 function find(backwards) {
     const query = finder.text.value;
-    const from = finder.found >= session.firstLine ? finder.found + (backwards ? -1 : 1)
-                                                   : (backwards ? session.lastLine : session.firstLine);
+    // What Practice covers is not searched.
+    const last = Math.min(session.lastLine, view.coveredFrom() - 1);
+    const from = finder.found >= session.firstLine ? Math.min(finder.found + (backwards ? -1 : 1), last + 1)
+                                                   : (backwards ? last : session.firstLine);
     const search = session.find(query, from, backwards, finder.matchCase.checked);
     finder.searching = search;
     const step = () => {
@@ -181,7 +183,7 @@ function find(backwards) {
             return;
         }
         finder.searching = null;
-        const found = result.value;
+        const found = result.value !== null && result.value.line <= last ? result.value : null;
         if (found === null) {
             if (query === '')
                 clear(finder.status);
@@ -232,14 +234,14 @@ finder.matchCase.addEventListener('change', () => { finder.found = -1; });
 // of "4. Result" in one click.
 finder.copyPrintout.addEventListener('click', () => {
     const printout = session.printoutAt(view.topPlace());
-    if (printout === null) {
+    if (printout === null || printout.line >= view.coveredFrom()) {
         say('noPrintout');
         return;
     }
-    const last = printout.line + printout.rows;
+    const last = Math.min(printout.line + printout.rows, view.coveredFrom() - 1);
     copyText(session.textBetween({ line: printout.line, column: 0 },
                                  { line: last, column: session.width(last) }, view.pageText) + '\n');
-    say('copiedPrintout', printout.rows, placeName(printout.line));
+    say('copiedPrintout', last - printout.line, placeName(printout.line));
 });
 
 // --- where the view is ---------------------------------------------------

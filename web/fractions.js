@@ -17,12 +17,14 @@
  * the candidates' entries, scale factors and measures (none for a zero
  * row's 0/0) and the row exact arithmetic would choose, the multipliers of
  * both phases, the divisors, the inverse (null where the matrix is
- * singular). It ends at an exact zero pivot, whose column it names.
+ * singular), and the pair [A, B] after each pass ("forward:p",
+ * "backward:p") and after the divisions ("divisions"). It ends at an exact
+ * zero pivot, whose column it names.
  * @typedef {{ scales: Fraction[],
  *             columns: Array<{ entries: Fraction[], measures: Array<Fraction | undefined>, scales: Fraction[],
  *                              choice: number, multipliers: Fraction[] }>,
  *             backward: Map<number, Fraction[]>, divisors: Fraction[], zeroPivot: number | null,
- *             inverse: Fraction[][] | null }} ExactRun
+ *             inverse: Fraction[][] | null, pairs: Map<string, [Fraction[][], Fraction[][]]> }} ExactRun
  */
 
 export const MOST_SIZE = 8;                // sizes the fractions are made for
@@ -117,6 +119,9 @@ export function exactRun(file, n, pivots) {
     if (A === null)
         return { refused: 'fractionsNotPlain' };
     const inverse = exactInverse(A);
+    /** @type {ExactRun['pairs']} */
+    const pairs = new Map();
+    const keep = (/** @type {string} */ key) => pairs.set(key, [A.map(row => [...row]), B.map(row => [...row])]);
     const B = Array.from({ length: n }, (_, r) => Array.from({ length: n }, (_, c) => (r === c ? ONE : ZERO)));
     const s = A.map(row => row.reduce((largest, entry) => (less(abs(largest), abs(entry)) ? abs(entry) : largest), abs(row[0])));
     const scales = [...s];
@@ -153,13 +158,14 @@ export function exactRun(file, n, pivots) {
             const ratio = div(A[r][p], A[p][p]);
             if (ratio === null) {
                 columns.push({ entries, measures, scales: before, choice, multipliers });
-                return { scales, columns, backward: new Map(), divisors: [], zeroPivot: p + 1, inverse };
+                return { scales, columns, backward: new Map(), divisors: [], zeroPivot: p + 1, inverse, pairs };
             }
             multipliers.push(ratio);
             A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
             B[r] = B[r].map((entry, k) => sub(entry, mul(ratio, B[p][k])));
         }
         columns.push({ entries, measures, scales: before, choice, multipliers });
+        keep(`forward:${p}`);
     }
     /** @type {Map<number, Fraction[]>} */
     const backward = new Map();
@@ -168,15 +174,21 @@ export function exactRun(file, n, pivots) {
         for (let r = p - 1; r >= 0; --r) {
             const ratio = div(A[r][p], A[p][p]);
             if (ratio === null)
-                return { scales, columns, backward, divisors: [], zeroPivot: p + 1, inverse };
+                return { scales, columns, backward, divisors: [], zeroPivot: p + 1, inverse, pairs };
             multipliers.push(ratio);
             A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
             B[r] = B[r].map((entry, k) => sub(entry, mul(ratio, B[p][k])));
         }
         backward.set(p, multipliers);
+        keep(`backward:${p}`);
     }
     const divisors = A.map((row, r) => row[r]);
-    return { scales, columns, backward, divisors, zeroPivot: null, inverse };
+    for (let r = 0; r < n; ++r) {
+        A[r] = A[r].map(entry => /** @type {Fraction} */ (div(entry, divisors[r])));
+        B[r] = B[r].map(entry => /** @type {Fraction} */ (div(entry, divisors[r])));
+    }
+    keep('divisions');
+    return { scales, columns, backward, divisors, zeroPivot: null, inverse, pairs };
 }
 
 /**

@@ -12,6 +12,7 @@
 //   selection.js                            its selection and copying
 //   steplog.js, steps.js                    the engine's steps: recorded, kept
 //   explain.js, choices.js, stepview.js     the steps told, as the student asked, in the pane
+//   engine.js, check.js, checkpane.js       the student's own work checked, and Practice
 //   find.js                                 Go to, Find, and where the view is
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
@@ -25,6 +26,7 @@ import { keepOffline } from './offline.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
+import './checkpane.js';
 import './stepview.js';
 import { session } from './session.js';
 // Imported for language.js: named here too, so that the browser asks for

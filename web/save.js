@@ -56,7 +56,8 @@ function saveBytes() {
     const name = fileName(run, '-cp949');
     const parts = [];
     let length = 0;
-    for (const bytes of session.saved(run.number)) {
+    // What Practice covers is not saved.
+    for (const bytes of session.saved(run.number, view.coveredFrom())) {
         const part = new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (bytes)]);
         length += part.size;
         parts.push(part);
@@ -74,14 +75,16 @@ function saveText(withSteps) {
     const name = fileName(run, withSteps ? '-steps' : '');
     const next = session.runs.find(each => each.number === run.number + 1);
     const first = Math.max(session.firstLine, run.line + (run.number > 1 ? 1 : 0));
-    const last = next === undefined ? session.lastLine : next.line - 1;
+    // What Practice covers is not saved.
+    const last = Math.min(next === undefined ? session.lastLine : next.line - 1, view.coveredFrom() - 1);
     /** @type {Map<number, string>} */
     const explained = new Map();
     const options = stepOptions();
     for (const report of withSteps ? session.reports : [])
         if (report.run === run.number)
             for (const step of stepsOf(report))
-                explained.set(step.line, explanationText(step, options).map(line => `» ${line}`).join('\n'));
+                if (!view.stepCovered(step.line))
+                    explained.set(step.line, explanationText(step, options).map(line => `» ${line}`).join('\n'));
     const parts = [];
     let length = 0;
     let lines = [];

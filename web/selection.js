@@ -159,9 +159,15 @@ function selectAll() {
  * @returns {string | null}
  */
 function selectionText() {
-    const selected = ordered();
-    if (selected === null)
+    const chosen = ordered();
+    if (chosen === null)
         return null;
+    // What Practice covers is not copied.
+    const covered = view.coveredFrom();
+    if (chosen[0].line >= covered)
+        return '';
+    const selected = chosen[1].line < covered ? chosen
+        : [chosen[0], { line: covered - 1, column: session.width(covered - 1) }];
     const size = session.starts[Math.min(selected[1].line, session.lastLine) - session.firstLine] -
                  session.starts[Math.max(selected[0].line, session.firstLine) - session.firstLine];
     if (size > COPY_LIMIT) {

@@ -301,12 +301,13 @@ export class Session {
     }
 
     // What Save saves of a run: standard output as it was written, as far
-    // as kept, a chunk at a time; each part is valid until the next is
-    // asked for.
-    *saved(run = this.run) {
+    // as kept and up to the line `before` (not saved), a chunk at a time;
+    // each part is valid until the next is asked for.
+    *saved(run = this.run, before = Infinity) {
+        const end = before > this.lastLine ? Infinity : this.starts[Math.max(before, this.firstLine) - this.base];
         for (const chunk of this.chunks)
-            if (chunk.saved && chunk.run === run)
-                yield this.chunkBytes(chunk);
+            if (chunk.saved && chunk.run === run && chunk.start < end)
+                yield this.chunkBytes(chunk).subarray(0, Math.max(0, Math.min(chunk.length, end - chunk.start)));
     }
 
     // Bytes that Save saves of a run.

@@ -5,7 +5,7 @@
 // output that carry the titles found in them. The worker, the session,
 // Find and the announcer all read the report through here.
 //
-//   sectionNamed(title), isRule(text), fixed(value), rowWidth(n)
+//   sectionNamed(title), isRule(text), fixed(value), rowWidth(n), fieldsOfLine(text, decimals)
 //   sizeOfRow(text), reportSize(n)
 //   findTitles(block, feeds, carried), rawChunk(bytes, saved), packedChunk(packer, carried, takeSpare)
 import { FIELD_WIDTH, PAIR_TITLE, SECTIONS, SEPARATOR } from './layout.js';
@@ -54,6 +54,22 @@ export const isRule = (/** @type {string} */ text) => RULE.test(text);
  * @param {number} n
  */
 export const rowWidth = n => 2 * n * FIELD_WIDTH + SEPARATOR.length;
+
+/**
+ * The fields of a row of a pair printout (five decimals) or of the
+ * product (four), found as the program writes them, not by blanks, which
+ * a field wider than FIELD_WIDTH leaves none of: a finite field ends that
+ * many digits after its point, and inf, -inf and nan stand alone. Each is
+ * its columns [from, to) and its text.
+ * @param {string} text
+ * @param {number} decimals
+ * @returns {Array<{ from: number, to: number, text: string }>}
+ */
+export function fieldsOfLine(text, decimals = 5) {
+    const field = new RegExp(`-?(?:\\d+\\.\\d{${decimals}}|inf)|nan`, 'g');
+    return [...text.matchAll(field)].map(found => ({ from: found.index ?? 0, to: (found.index ?? 0) + found[0].length,
+                                                     text: found[0] }));
+}
 
 // Bytes of code page 949 of a text of Hangul and ASCII: two a syllable.
 const bytesOf = (/** @type {string} */ text) => [...text].reduce((sum, character) =>

@@ -3,12 +3,15 @@
 // Previous step and Next step (and the keys [ and ]), a short sentence for
 // a screen reader at each move, the step's marks over the console's lines
 // (the pivot entry, the rows it changed), and the step copied as text or
-// LaTeX. The pane never touches the program's text.
+// LaTeX. The pane never touches the program's text. What Practice covers
+// (view.js) it does not show, nor copy.
+//
+//   onStep(listener), onPane(listener), stepInView()
 import { say } from './announce.js';
 import { stepOptions } from './choices.js';
 import { explain, explanationText, told } from './explain.js';
 import { MOST_SIZE } from './fractions.js';
-import { FIELD_WIDTH, SEPARATOR } from './layout.js';
+import { FIELD_WIDTH, SEPARATOR, TRACE_LINES } from './layout.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
 import { session } from './session.js';
@@ -40,7 +43,24 @@ const pane = {
     /** @type {Step | null} */
     step: null,                   // the step shown
     pending: false,               // the pane is to be made after this frame
+    /** @type {Array<(step: Step | null) => void>} */
+    stepListeners: [],            // told when another step comes into view
+    /** @type {Array<(step: Step | null) => void>} */
+    paneListeners: [],            // told when the pane is made anew
 };
+
+/** @param {(step: Step | null) => void} listener  told when another step comes into view */
+export function onStep(listener) {
+    pane.stepListeners.push(listener);
+}
+
+/** @param {(step: Step | null) => void} listener  told when the pane is made anew */
+export function onPane(listener) {
+    pane.paneListeners.push(listener);
+}
+
+/** The step in view, as the pane shows it. */
+export const stepInView = () => pane.step;
 
 /**
  * @param {string} tag
@@ -57,12 +77,26 @@ function element(tag, text = '', className = '') {
 
 /** @param {Part} part */
 function partElement(part) {
-    if (part.kind === 'say')
-        return element('p', part.text, part.warning ? 'warning' : '');
+    if (part.kind === 'say') {
+        const said = element('p', '', part.warning ? 'warning' : '');
+        let at = 0;
+        for (const span of part.spans ?? []) {
+            const figure = element('span', part.text.slice(span.from, span.to));
+            figure.dataset.figure = span.key;
+            said.append(part.text.slice(at, span.from), figure);
+            at = span.to;
+        }
+        said.append(part.text.slice(at));
+        return said;
+    }
     if (part.kind === 'operations') {
         const list = element('ul', '', 'operations');
-        for (const item of part.items)
-            list.append(element('li', item.text));
+        for (const item of part.items) {
+            const operation = element('li', item.text);
+            if (item.key !== undefined)
+                operation.dataset.figure = item.key;
+            list.append(operation);
+        }
         return list;
     }
     if (part.kind === 'matrix') {
@@ -84,8 +118,13 @@ function partElement(part) {
         const line = body.insertRow();
         if (k === part.chosen)
             line.className = 'pivot';
-        for (const cell of cells)
-            line.append(element('td', cell));
+        cells.forEach((cell, c) => {
+            const made = element('td', cell);
+            const key = part.keys?.[k]?.[c];
+            if (key)
+                made.dataset.figure = key;
+            line.append(made);
+        });
     });
     return table;
 }
@@ -157,11 +196,15 @@ function draw() {
     const step = stepAt(view.focusLine());
     const moved = step?.line !== pane.step?.line || step?.report !== pane.step?.report;
     pane.step = step;
-    if (moved)
+    if (moved) {
         view.redraw();
+        for (const listener of pane.stepListeners)
+            listener(step);
+    }
+    const covered = step !== null && view.stepCovered(step.line);
     const key = step === null ? 'none' : `${step.report.run}:${step.report.inRun}:${step.kind}:${step.line}:` +
         `${step.steps.check ?? ''}:${step.steps.columns.length}:${document.documentElement.lang}:${pane.whole.checked}:` +
-        `${pane.fractions.checked}`;
+        `${pane.fractions.checked}:${covered}`;
     pane.copy.disabled = pane.latex.disabled = step === null;
     // Fractions are made for small sizes alone; the control says why not.
     const large = step !== null && step.steps.n > MOST_SIZE;
@@ -173,9 +216,13 @@ function draw() {
         return;
     pane.shown = key;
     pane.body.replaceChildren(...(step === null ? [element('p', t('stepsIdle'), 'idle')]
+        : covered ? [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'),
+                     element('p', t('practiceCovered'), 'idle')]
         : [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'),
            ...explain(step, stepOptions()).map(partElement),
            element('p', t('stepsSource'), 'source')]));
+    for (const listener of pane.paneListeners)
+        listener(step);
 }
 
 /**
@@ -191,6 +238,10 @@ function move(direction) {
     // Made now, the pane goes to the screen in the frame that draws the
     // view there, not one frame later.
     draw();
+    // A step that Practice covers shows the pair before it, which the
+    // student works from, above the cover.
+    if (view.stepCovered(step.line))
+        view.goToLine(Math.max(session.firstLine, view.coveredFrom() - step.steps.n - TRACE_LINES - 1), step.line);
 }
 
 // The marks of the step in view under its printout: the pivot entry, and
@@ -248,14 +299,16 @@ pane.next.addEventListener('click', () => move(1));
 function copied() {
     if (pane.step === null)
         return [];
+    // What Practice covers is not copied.
     if (!pane.wholeRun.checked)
-        return [pane.step];
+        return view.stepCovered(pane.step.line) ? [] : [pane.step];
     const run = pane.step.report.run;
     if (session.savedSize(run) > MOST_COPIED) {
         say('tooLongToCopy', session.savedSize(run));
         return null;
     }
-    return session.reports.filter(report => report.run === run).flatMap(stepsOf);
+    return session.reports.filter(report => report.run === run).flatMap(stepsOf)
+        .filter(step => !view.stepCovered(step.line));
 }
 
 pane.copy.addEventListener('click', () => {

@@ -202,4 +202,60 @@ export default {
     wholeRun: 'The whole run',
     copiedSteps: (steps, latex) => `Copied ${steps === 1 ? 'the step' : `${count(steps)} steps`}, with ` +
         `${steps === 1 ? 'its printout' : 'their printouts'}, as ${latex ? 'LaTeX' : 'text'}.`,
+    checkHeading: 'Check my work',
+    checkIntro: 'Type the figures you worked out for the step in view, then Check (or Enter in a field, Ctrl+Enter ' +
+                'in a text area). A field left blank is not checked. Write numbers as in the data file, or as ' +
+                'fractions such as 5/12, and inf, -inf or nan.',
+    checkButton: 'Check',
+    checkNone: 'This step has no figures to write.',
+    checkTooLarge: most => `Check my work is made for sizes up to ${most}.`,
+    checkNoFile: 'The page does not know the data file that this report read, so it cannot run the step again.',
+    checkMeasure: row => `measure of ${row}`,
+    checkPivotRow: 'pivot row',
+    checkPair: 'The pair after the pass (each row: the left side, then the right)',
+    checkBlockSize: (rows, columns) => `${plural(rows, 'row', 'rows')} of ${plural(columns, 'number', 'numbers')}`,
+    checkPairShort: 'the pair after the pass',
+    checkInverseShort: 'the inverse',
+    checkDivisor: row => `divisor of ${row}`,
+    checkInverse: 'The inverse',
+    checkLargest: 'the largest |P \u2212 I| entry',
+    checkRows: (name, wanted, got) => `In ${name}: ${plural(wanted, 'row is', 'rows are')} wanted, and ` +
+                                      `${plural(got, 'row is', 'rows are')} there.`,
+    checkColumns: (name, row, wanted, got) => `In ${name}: row ${row} needs ${plural(wanted, 'number', 'numbers')}, ` +
+                                              `and has ${count(got)}.`,
+    checkUnreadable: (name, text) => `In ${name}: \u201c${text}\u201d cannot be read as a number.`,
+    checkCharacter: (name, column, character) => `In ${name}: the character ${character} at column ${column} ` +
+                                                 'cannot be read as part of a number.',
+    checkFrom: 'Checked from the engine\u2019s pair before this step, the one the console shows.',
+    checkFromDigits: (digits, chopping) => `Checked against the engine\u2019s run in ${digits}-digit ` +
+        `${chopping ? 'chopping' : 'rounding'}, from its pair before this step.`,
+    checkNothing: 'Type a figure first: every field is blank.',
+    checkAllMatch: 'All your figures match.',
+    checkEntryOf: (name, row, column) => `${name}, row ${row}, column ${column}`,
+    checkDiffers: (place, typed, engine) => `The first figure that differs: ${place}: you have ${typed}, the engine ` +
+                                            `has ${engine}.`,
+    checkSlips: slips => `Your figures are what this step gives with ${slips.join(', or with ')}.`,
+    checkArithmetic: (name, row, column) => `Only this entry of ${name} differs, row ${row}, column ${column}, and no ` +
+                                            'slip explains it: an arithmetic slip.',
+    checkNoSlip: 'None of the slips that the page knows explains your figures: look again at the first that differs.',
+    checkDivideFirst: 'Your figures divide the pivot row by its pivot first, as some textbooks do. The page follows ' +
+                      'the program\u2019s order: each row is divided by its pivot last, at 4. Result.',
+    slipScalesAgain: 'the scale factors taken again from the current rows',
+    slipScalesUnmoved: 'the scale factors not moved with their rows in an exchange',
+    slipNoAbsolute: 'the scale factors or the measures without absolute values',
+    slipUnscaled: 'the pivot chosen without scaling (the largest |a_rk|)',
+    slipRowsAbove: 'the rows above the pivot row searched too',
+    slipLowerOfTie: 'the lower row of a tie taken',
+    slipSign: "the multiplier's sign reversed",
+    slipUpsideDown: 'the multiplier upside down (a_kk / a_ik)',
+    slipLeftOnly: 'the operation not carried to the right-hand side',
+    slipUnexchangedRight: 'the exchange not carried to the right-hand side',
+    arithmetic: 'The arithmetic of Check my work',
+    digits: 'Digits',
+    digitsDouble: 'double',
+    rounding: 'Rounding',
+    chopping: 'Chopping',
+    practice: 'Practice',
+    practiceCovered: 'Covered for practice: check your figures for this step, or show it.',
+    practiceShow: 'Show this step',
 };

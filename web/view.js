@@ -21,6 +21,7 @@
 //   setStreaming(on), followOutput(), followingOutput(), revealPrompt()
 //   goToLine(line, focus), topPlace(), goneTo(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
 //   onDraw(listener), onMarks(marks), redraw(), pageText(pageLine)
+//   setCover(line, step), coveredFrom(), stepCovered(line)
 import { onLanguage, t } from './language.js';
 import { session, widthOf } from './session.js';
 
@@ -70,6 +71,10 @@ const view = {
     target: null,                 // the line gone to last, while the view stays where it went
     /** @type {Marks[]} */
     markers: [],
+    // Practice: the lines from `lines` on are covered, their first by a
+    // note; the steps that begin at or after `steps` are covered in the
+    // pane. Infinity: nothing is.
+    cover: { lines: Infinity, steps: Infinity },
     /** @type {Array<() => void>} */
     listeners: [],
 };
@@ -284,11 +289,15 @@ function draw() {
 function layLines(first, last, from, to) {
     const { laid } = view;
     const window = `${from}:${to}`;
-    const text = line => (to === Infinity ? session.line(line, undefined, pageText) : session.columns(line, from, to));
+    const text = line => (line >= view.cover.lines ? (line === view.cover.lines ? t('practiceCovered') : '')
+        : to === Infinity ? session.line(line, undefined, pageText) : session.columns(line, from, to));
     const make = line => {
         const node = document.createElement('div');
         node.textContent = text(line);
-        if (session.pageLines.has(line)) {
+        if (line === view.cover.lines) {
+            node.className = 'page-line';
+            node.lang = document.documentElement.lang;
+        } else if (session.pageLines.has(line)) {
             node.className = 'page-line';
             node.lang = document.documentElement.lang;
         }
@@ -351,7 +360,7 @@ function drawMarks(first, last, at) {
     const boxes = [];
     for (const marks of view.markers)
         for (const mark of marks(first, last)) {
-            if (mark.line < first || mark.line > last)
+            if (mark.line < first || mark.line > last || mark.line >= view.cover.lines)
                 continue;
             const box = document.createElement('div');
             box.className = mark.kind;
@@ -363,6 +372,29 @@ function drawMarks(first, last, at) {
     if (boxes.length > 0 || view.marks.firstChild !== null)
         view.marks.replaceChildren(...boxes);
 }
+
+/**
+ * Practice's cover: the lines from `line` on covered, and the steps that
+ * begin at or after `step` (null: nothing covered). What is covered is the
+ * view's alone, as the marks are: Find, the copies, the saves and what a
+ * screen reader is told pass it by, and the session is untouched.
+ * @param {number | null} line
+ * @param {number | null} step
+ */
+export function setCover(line, step = line) {
+    const cover = { lines: line ?? Infinity, steps: step ?? Infinity };
+    if (cover.lines === view.cover.lines && cover.steps === view.cover.steps)
+        return;
+    view.cover = cover;
+    relay();
+    scheduleDraw();
+}
+
+/** The first line covered, or Infinity. */
+export const coveredFrom = () => view.cover.lines;
+
+/** Whether the step that begins at the line is covered in the pane. @param {number} line */
+export const stepCovered = line => line >= view.cover.steps;
 
 // Scrolls so that the line is at the top of the view, at the left edge.
 /**
