@@ -5,10 +5,11 @@
 // (the pane's cell, or the console's entry of the pair), and Practice,
 // which covers the console from the step in view on (view.js's cover)
 // until the student's figures for it match or they ask to see it. The
-// engine runs in engine.wasm, fetched the first time it is needed.
+// engine runs in engine.wasm, fetched the first time it is needed
+// (engine.js).
 import { arithmetic, onChoice, practising, stepOptions } from './choices.js';
 import { checkStep, fieldsOf } from './check.js';
-import { Engine } from './engine.js';
+import { loadEngine } from './engine.js';
 import { languageCode, onLanguage, t } from './language.js';
 import { fieldsOfLine } from './shape.js';
 import { session } from './session.js';
@@ -39,26 +40,10 @@ const checking = {
     verdicts: new Map(),          // step key -> its last verdict
     /** @type {Set<string>} */
     revealed: new Set(),          // steps that Practice no longer covers
-    /** @type {Promise<Engine> | null} */
-    engine: null,
 };
 
 /** @param {Step} step */
 const keyOf = step => `${step.report.run}:${step.report.inRun}:${step.kind}:${step.line}`;
-
-/** The engine, fetched and compiled the first time. */
-function engine() {
-    checking.engine ??= (async () => {
-        const response = await fetch('engine.wasm');
-        if (!response.ok)
-            throw new Error(t('couldNotLoad', 'engine.wasm', `${response.status} ${response.statusText}`));
-        return Engine.create(await WebAssembly.compile(await response.arrayBuffer()));
-    })().catch(error => {
-        checking.engine = null;
-        throw error;
-    });
-    return checking.engine;
-}
 
 /**
  * @param {string} tag
@@ -195,9 +180,9 @@ async function check() {
             typed.set(input.dataset.key ?? '', input.value);
     let made;
     try {
-        made = await engine();
+        made = await loadEngine();
     } catch (error) {
-        checking.verdict.replaceChildren(element('p', String(error.message ?? error)));
+        checking.verdict.replaceChildren(element('p', t('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? '')));
         return;
     }
     if (checking.step !== step)

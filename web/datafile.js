@@ -17,6 +17,7 @@
 //
 //   await openDataFile(fetchBytes)   the kept file, else the sample
 //   fileBytes(), fileVersion()       the data file as the program reads it
+//   putMatrix(text, key, ...figures) another matrix in its place, with Undo, the note saying what
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { say } from './announce.js';
 import { explain } from './checker.js';
@@ -53,6 +54,7 @@ const pane = {
     sampleButton: element('sample'),
     note: element('file-note'),
     undoNote: element('undo-note'),
+    undoText: element('undo-text'),
     undoButton: element('undo'),
     bytes: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file, unless `edited`
     edited: false,                // the text changed since `bytes` were made
@@ -267,7 +269,26 @@ async function toSample() {
     pane.replaced = same ? null : { bytes: now, loaded: pane.loaded };
     pane.kept = false;
     showFile(sample, true);
+    show(pane.undoText, 'sampleReplaced');
     pane.undoNote.hidden = pane.replaced === null;
+}
+
+/**
+ * A matrix that the student asked for (A matrix where they differ) in
+ * place of the file, kept as theirs; what it replaced can be had back with
+ * Undo, and the note beside Undo says what replaced it.
+ * @param {string} text
+ * @param {string} key  the note's text
+ * @param {...(string | number)} figures
+ */
+export function putMatrix(text, key, ...figures) {
+    const now = fileBytes();
+    pane.replaced = { bytes: now, loaded: pane.loaded };
+    pane.kept = false;
+    showFile(new TextEncoder().encode(text), true);
+    ownFile();
+    show(pane.undoText, key, ...figures);
+    pane.undoNote.hidden = false;
 }
 
 /**

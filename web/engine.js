@@ -6,7 +6,7 @@
 // steps are (steps.js), the matrices it left, the pair after the step
 // asked for, and the largest entry of A after each forward pass.
 //
-//   const engine = await Engine.create(module);
+//   const engine = await Engine.create(module);   or await loadEngine() in the page
 //   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
 import { RECORD_WIDTH } from './layout.js';
 import { readSteps } from './steps.js';
@@ -47,6 +47,11 @@ const PHASES = ['scales', 'forward', 'backward', 'divisions'];
 const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
 export const MOST_SIZE = 16;
 const ERRNO_BADF = 8;
+
+const loading = {
+    /** @type {Promise<Engine> | null} */
+    engine: null,                 // the page's engine, fetched the first time it is asked for
+};
 
 /**
  * engine.wasm's exports.
@@ -108,4 +113,24 @@ export class Engine {
             pivots: doubles(exports.pivots(), n),
         };
     }
+}
+
+/**
+ * The page's engine: engine.wasm fetched and compiled the first time it is
+ * asked for (a failure is tried again at the next ask).
+ * @param {string} url
+ * @returns {Promise<Engine>}
+ */
+export function loadEngine(url = 'engine.wasm') {
+    loading.engine ??= (async () => {
+        const response = await fetch(url);
+        if (!response.ok)
+            throw Object.assign(new Error(`${url}: HTTP ${response.status} ${response.statusText}`.trim()),
+                                { file: url, status: `${response.status} ${response.statusText}`.trim() });
+        return Engine.create(await WebAssembly.compile(await response.arrayBuffer()));
+    })().catch(error => {
+        loading.engine = null;
+        throw error;
+    });
+    return loading.engine;
 }

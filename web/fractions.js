@@ -9,6 +9,8 @@
 //   exactRun(file, n, pivots) -> an ExactRun, or { refused: key } where it is not made
 //   exactMatrix(file, n)      -> the data file's matrix as written, or null
 //   exactInverse(matrix)      -> its inverse, or null where it is singular
+//   exactPivots(matrix, rule) -> the rows a pivot rule chooses in exact arithmetic, and whether a search tied
+//   fromDouble(value), toNumber(value), sub, mul, abs, less, norm(matrix)
 //   fraction(value)           -> "5/12", "-3", "0"
 
 /** A fraction num/den in lowest terms, den > 0. @typedef {{ num: bigint, den: bigint }} Fraction */
@@ -51,15 +53,127 @@ function make(num, den) {
 }
 
 /** @param {Fraction} a @param {Fraction} b */
-const sub = (a, b) => make(a.num * b.den - b.num * a.den, a.den * b.den);
+export const add = (a, b) => make(a.num * b.den + b.num * a.den, a.den * b.den);
 /** @param {Fraction} a @param {Fraction} b */
-const mul = (a, b) => make(a.num * b.num, a.den * b.den);
+export const sub = (a, b) => make(a.num * b.den - b.num * a.den, a.den * b.den);
+/** @param {Fraction} a @param {Fraction} b */
+export const mul = (a, b) => make(a.num * b.num, a.den * b.den);
 /** @param {Fraction} a @param {Fraction} b @returns {Fraction | null} null for a division by zero */
-const div = (a, b) => (b.num === 0n ? null : make(a.num * b.den, a.den * b.num));
+export const div = (a, b) => (b.num === 0n ? null : make(a.num * b.den, a.den * b.num));
 /** @param {Fraction} a */
-const abs = a => ({ num: a.num < 0n ? -a.num : a.num, den: a.den });
+export const abs = a => ({ num: a.num < 0n ? -a.num : a.num, den: a.den });
 /** @param {Fraction} a @param {Fraction} b  a < b */
-const less = (a, b) => a.num * b.den < b.num * a.den;
+export const less = (a, b) => a.num * b.den < b.num * a.den;
+
+/**
+ * The exact value of a finite double, as a fraction.
+ * @param {number} value
+ * @returns {Fraction}
+ */
+export function fromDouble(value) {
+    const bits = new DataView(new ArrayBuffer(8));
+    bits.setFloat64(0, value);
+    const high = bits.getUint32(0), low = bits.getUint32(4);
+    const biased = (high >>> 20) & 0x7ff;
+    let mantissa = (BigInt(high & 0xfffff) << 32n) | BigInt(low);
+    let exponent = biased - 1075;
+    if (biased === 0)
+        exponent = -1074;
+    else
+        mantissa |= 1n << 52n;
+    if (high >>> 31)
+        mantissa = -mantissa;
+    return exponent >= 0 ? make(mantissa << BigInt(exponent), 1n) : make(mantissa, 1n << BigInt(-exponent));
+}
+
+/** @param {bigint} value */
+const bitLength = value => (value === 0n ? 0 : value.toString(2).length);
+
+/**
+ * A fraction's value as the nearest double, or near it: its quotient taken
+ * to 62 bits, then scaled.
+ * @param {Fraction} value
+ */
+export function toNumber(value) {
+    if (value.num === 0n)
+        return 0;
+    const negative = value.num < 0n;
+    let num = negative ? -value.num : value.num, den = value.den;
+    const shift = bitLength(num) - bitLength(den) - 62;
+    if (shift > 0)
+        den <<= BigInt(shift);
+    else
+        num <<= BigInt(-shift);
+    const magnitude = Number(num / den) * 2 ** shift;
+    return negative ? -magnitude : magnitude;
+}
+
+/**
+ * The infinity norm of a matrix of fractions: its largest row sum of
+ * magnitudes.
+ * @param {Fraction[][]} matrix
+ */
+export function norm(matrix) {
+    let largest = ZERO;
+    for (const row of matrix) {
+        const sum = row.reduce((total, entry) => add(total, abs(entry)), ZERO);
+        if (less(largest, sum))
+            largest = sum;
+    }
+    return largest;
+}
+
+/**
+ * The rows that a pivot rule chooses in exact arithmetic (no pivoting: the
+ * first row from the pivot's down whose entry is not 0; partial: the
+ * largest |a_rp|; scaled: the largest |a_rp| / s_r, the scale factors of
+ * the loaded rows moved with them; the upper row on a tie), whether any of
+ * its searches tied, and whether it met a pivot of 0.
+ * @param {Fraction[][]} matrix
+ * @param {'none' | 'partial' | 'scaled'} rule
+ * @returns {{ pivots: number[], tie: boolean, zero: boolean }}
+ */
+export function exactPivots(matrix, rule) {
+    const n = matrix.length;
+    const A = matrix.map(row => [...row]);
+    const s = A.map(row => row.reduce((largest, entry) => (less(largest, abs(entry)) ? abs(entry) : largest), ZERO));
+    const pivots = [];
+    let tie = false;
+    for (let p = 0; p < n - 1; ++p) {
+        let best = p;
+        if (rule === 'none') {
+            while (best < n && A[best][p].num === 0n)
+                ++best;
+            if (best === n)
+                best = p;
+        } else {
+            /** @type {Array<Fraction | null>} */
+            const measures = A.slice(p).map((row, k) => (rule === 'partial' ? abs(row[p]) : div(abs(row[p]), s[p + k])));
+            let most = measures[0];
+            for (let k = 1; k < measures.length; ++k) {
+                const measure = measures[k];
+                if (measure === null || most === null)
+                    continue;
+                if (less(most, measure)) {
+                    most = measure;
+                    best = p + k;
+                }
+            }
+            tie = tie || measures.some((measure, k) => most !== null && measure !== null && k !== best - p &&
+                                                        !less(measure, most) && !less(most, measure));
+        }
+        pivots.push(best);
+        [A[p], A[best]] = [A[best], A[p]];
+        [s[p], s[best]] = [s[best], s[p]];
+        if (A[p][p].num === 0n)
+            return { pivots, tie, zero: true };
+        for (let r = p + 1; r < n; ++r) {
+            const ratio = /** @type {Fraction} */ (div(A[r][p], A[p][p]));
+            A[r] = A[r].map((entry, k) => sub(entry, mul(ratio, A[p][k])));
+        }
+    }
+    return { pivots, tie, zero: A[n - 1][n - 1].num === 0n };
+}
 
 /**
  * A fraction as the student writes it, which a screen reader reads too.

@@ -13,6 +13,8 @@
 //   steplog.js, steps.js                    the engine's steps: recorded, kept
 //   explain.js, choices.js, stepview.js     the steps told, as the student asked, in the pane
 //   engine.js, check.js, checkpane.js       the student's own work checked, and Practice
+//   compare.js, comparepane.js              the strategies side by side in a textbook's arithmetic
+//   exercise.js, worksheet.js               a matrix where they differ, and a worksheet to print
 //   find.js                                 Go to, Find, and where the view is
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
@@ -27,6 +29,7 @@ import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from
 import './save.js';
 import { selection } from './selection.js';
 import './checkpane.js';
+import './comparepane.js';
 import './stepview.js';
 import { session } from './session.js';
 // Imported for language.js: named here too, so that the browser asks for

@@ -100,7 +100,7 @@ set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
 set(GJ_PAGE_FILES index.html style.css errors.js early.js prefetch.js page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
     save.js steplog.js steps.js stepview.js fractions.js offline.js layout.js texts.js explain.js choices.js
-    engine.js check.js checkpane.js manifest.webmanifest)
+    engine.js check.js checkpane.js compare.js comparepane.js exercise.js worksheet.js manifest.webmanifest)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
   add_custom_command(OUTPUT ${GJ_SITE}/${name}

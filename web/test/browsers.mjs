@@ -156,6 +156,8 @@ function puppeteerPage(page) {
         },
         resize: (width, height, scale = 1) => page.setViewport({ width, height, deviceScaleFactor: scale }),
         screenshot: file => page.screenshot({ path: file }),
+        // The page as the browser prints it, to a PDF (A4).
+        pdf: file => page.pdf({ path: file, format: 'A4' }),
         close: () => page.close(),
     };
 }
