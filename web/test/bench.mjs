@@ -12,7 +12,8 @@
 // tasks (the Long Tasks API, where the browser has it) during it, the memory
 // of the page's processes after it against the output the page keeps, the
 // slowest of ten moves to the previous step (the click to the frame that
-// shows it), and a click on Stop once more reports run (how long the click
+// shows it), a check of a student's work and a comparison of the
+// strategies at size 8, and a click on Stop once more reports run (how long the click
 // waited for the main thread, and until the frame that shows the program
 // stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
@@ -45,6 +46,11 @@ let seed = 42;
 const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
 const matrix = Array.from({ length: n }, () =>
     Array.from({ length: n }, () => (random() * 20 - 10).toFixed(6)).join(' ')).join('\n') + '\n';
+
+// A matrix of size 8 whose first column keeps its pivot (its diagonal
+// dominates), for the check and the comparison.
+const EIGHT = Array.from({ length: 8 }, (_, i) => Array.from({ length: 8 }, (_, j) =>
+    (i === j ? 40 + i : ((i * 7 + j * 3) % 11) - 5)).join(' ')).join('\n') + '\n';
 
 // --- node's WASI ---------------------------------------------------------
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-bench-'));
@@ -219,6 +225,39 @@ async function round(browser, server) {
         return slowest;
     });
 
+    // The student's work and the strategies, on a matrix of size 8 (the
+    // largest they are made for), in the page's own modules: the check of a
+    // step with a search and a pass, every figure typed and wrong, so that
+    // every slip is run; and the comparison in each arithmetic, the slowest.
+    const work = await page.evaluate(async file => {
+        const { loadEngine } = await import('./engine.js');
+        const { compareStrategies } = await import('./compare.js');
+        const { checkStep, fieldsOf } = await import('./check.js');
+        const engine = await loadEngine();
+        const bytes = new TextEncoder().encode(file);
+        const run = engine.run(bytes, 8);
+        const step = { kind: 'forward', p: 0, steps: run.steps, report: { file: bytes }, line: 0, from: 0, printout: 0,
+                       section: 0 };
+        const typed = new Map(fieldsOf(step, 'en').map(field => [field.key, field.block === null ? '7'
+            : Array.from({ length: field.block.rows }, () => Array(field.block.columns).fill('7').join(' ')).join('\n')]));
+        const options = { language: 'en', digits: 0, chopping: false, fractions: false, engine };
+        checkStep(step, typed, options);
+        let check = Infinity;
+        for (let k = 0; k < 5; ++k) {
+            const started = performance.now();
+            checkStep(step, typed, options);
+            check = Math.min(check, performance.now() - started);
+        }
+        let compare = 0;
+        for (const digits of [0, 2, 3, 4, 5, 6, 7, 8])
+            for (const chopping of digits === 0 ? [false] : [false, true]) {
+                const started = performance.now();
+                compareStrategies(bytes, 8, { digits, chopping }, engine);
+                compare = Math.max(compare, performance.now() - started);
+            }
+        return { check, compare };
+    }, EIGHT);
+
     // Stop during the next reports, four of them asked on one line, as soon
     // as the page says that they run: the driver's click, made while the
     // page is busy, came 700 ms after it (a report of size 150 takes half
@@ -253,7 +292,8 @@ async function round(browser, server) {
         throw new Error(`Stop was clicked with the program ${stoppedWhile}, not running: the report is too short`);
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
-             grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit };
+             grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit,
+             check: work.check, compare: work.compare };
 }
 
 const server = await serve(site);
@@ -299,6 +339,10 @@ console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the 
             target(median(seen.map(round => round.stopped)) <= 100, '100 ms'));
 console.log(`a step shown after Previous step, the slowest of ten moves: ${figure('step')}` +
             target(median(seen.map(round => round.step)) <= 100, '100 ms'));
+console.log(`a check of the student's work at size 8, every slip run: ${figure('check')}` +
+            target(median(seen.map(round => round.check)) <= 50, '50 ms'));
+console.log(`a comparison of the strategies at size 8, the slowest of every arithmetic: ${figure('compare')}` +
+            target(median(seen.map(round => round.compare)) <= 100, '100 ms'));
 console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}, ` +
             `above that at its first prompt: ${figure('grown', 'MiB', mib)}` +
             (measured('grown') ? target(median(seen.map(round => round.grown)) <= kept / 4,

@@ -256,6 +256,23 @@ describe(`the steps in ${engine}`, () => {
         await page.close();
     });
 
+    it('fits the table of a pivot search in the pane, or wraps it, at both desktop sizes', async () => {
+        for (const [width, height] of [[1280, 900], [1366, 768]]) {
+            const page = await openPage({ width, height });
+            await answer(page, '3', 'waiting', 2);
+            for (const whole of [false, true]) {
+                if (whole)
+                    await page.click('#whole-doubles');
+                await stepsAt(page, 'Report 1 (3 \u00d7 3): column 1, no exchange');
+                const [table, pane] = await page.evaluate(() => [document.querySelector('#steps table').getBoundingClientRect().right,
+                                                                 document.getElementById('steps').getBoundingClientRect().right]);
+                assert.ok(table <= pane + 0.5, `at ${width} x ${height}${whole ? ', whole doubles' : ''}: the table ends at ` +
+                          `${table}, the pane at ${pane}`);
+            }
+            await page.close();
+        }
+    });
+
     for (const [width, height] of [[1280, 900], [1366, 768]])
         it(`fits the data, the console, the steps and the run's controls at ${width} \u00d7 ${height}`, async () => {
             const page = await openPage({ width, height });
