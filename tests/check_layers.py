@@ -10,8 +10,10 @@ document's block of the kind "page-modules".
 
 A module of src/ is a .h and its .cpp; an include of "x.h" from either is an
 edge to module x. A module of the page is a .js file; an import of
-'./x.js' (with names or for its effects alone) and a worker started from
-'x.js' are edges to module x. On success the modules are printed from the
+'./x.js' (with names or for its effects alone), one made when it is needed
+(a call import('./x.js') that is awaited, returned or an arrow's, not the
+import() of a JSDoc type) and a worker started from 'x.js' are edges to
+module x. On success the modules are printed from the
 lowest up.
 """
 import argparse
@@ -20,7 +22,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)\.h"', re.MULTILINE)
-IMPORT = re.compile(r"^import\s+(?:[^'\"]*?\s+from\s+)?'\./([\w-]+)\.js'|new Worker\('([\w-]+)\.js'", re.MULTILINE)
+IMPORT = re.compile(r"^import\s+(?:[^'\"]*?\s+from\s+)?'\./([\w-]+)\.js'|new Worker\('([\w-]+)\.js'|(?:=>|await|return)\s+import\('\./([\w-]+)\.js'\)",
+                    re.MULTILINE)
 
 
 def includes(src):
@@ -35,7 +38,7 @@ def includes(src):
 def imports(web):
     uses = {}
     for path in sorted(web.glob("*.js")):
-        uses[path.stem] = {a or b for a, b in IMPORT.findall(path.read_text(encoding="utf-8"))} - {path.stem}
+        uses[path.stem] = {a or b or c for a, b, c in IMPORT.findall(path.read_text(encoding="utf-8"))} - {path.stem}
     return uses
 
 

@@ -283,3 +283,7 @@ window.visualViewport?.addEventListener('resize', () => {
     if (input instanceof HTMLElement && checking.fields.contains(input))
         input.scrollIntoView({ block: 'nearest' });
 });
+
+// Loaded when the panel is first opened, or Practice first asked for.
+showFields();
+cover();

@@ -259,6 +259,9 @@ comparing.differing.addEventListener('click', async () => {
     }
 });
 
+// Loaded when the panel is first opened.
+show();
+
 comparing.print.addEventListener('click', async () => {
     const made = await comparison();
     if (made === null || 'refused' in made.comparison)

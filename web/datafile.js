@@ -59,11 +59,13 @@ const pane = {
     bytes: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file, unless `edited`
     edited: false,                // the text changed since `bytes` were made
     loaded: false,                // `bytes` are as loaded (a file, the sample), not made from the text
+    had: false,                   // a file is in the pane: the kept one, the sample, or what was typed
+    own: false,                   // it is the student's: typed, pasted, loaded or asked for, not the sample
     version: 0,                   // counts the changes, for what the program read
     /** @type {Uint8Array | null} */
     sample: null,                 // the sample's bytes, once fetched
-    /** @type {{ bytes: Uint8Array, loaded: boolean } | null} */
-    replaced: null,               // what the sample replaced, for Undo
+    /** @type {{ bytes: Uint8Array, loaded: boolean, own: boolean } | null} */
+    replaced: null,               // what the sample (or a matrix asked for) replaced, for Undo
     kept: false,                  // the file shown is the one kept from an earlier visit
     elsewhere: false,             // and another tab changed it last
     changed: 0,                   // when the file shown was changed (ms since 1970), in whichever tab
@@ -141,13 +143,15 @@ export function checkerFailed(file, status) {
 }
 
 /**
- * A file in the pane: a change made now, which is kept, or one that was
- * kept already (its time is the time of its change).
+ * A file in the pane: a change made now, which is kept unless asked not
+ * to be, or one that was kept already (its time is the time of its change).
  * @param {Uint8Array} bytes
  * @param {boolean} loaded
  * @param {number | null} keptAt
+ * @param {boolean} keep
  */
-function showFile(bytes, loaded, keptAt = null) {
+function showFile(bytes, loaded, keptAt = null, keep = true) {
+    pane.had = true;
     pane.failed = null;
     pane.bytes = bytes;
     pane.edited = false;
@@ -157,7 +161,8 @@ function showFile(bytes, loaded, keptAt = null) {
     makeNote();
     if (keptAt === null) {
         pane.changed = Date.now();
-        keepLater(0);
+        if (keep)
+            keepLater(0);
     } else {
         pane.changed = keptAt;
     }
@@ -170,6 +175,11 @@ function makeNote() {
         clearTimeout(pane.noteTimer);
     pane.noteTimer = null;
     const bytes = fileBytes();
+    // Until the file and the checker have come, the note stays as it was:
+    // the page comes with the sample's, and a note that went and came back
+    // would move everything under it.
+    if ((pane.checker === null || !pane.had) && pane.failed === null && pane.unchecked === null && !pane.kept)
+        return;
     const { reading, failed } = checked(pane.version, bytes);
     /** @type {Sentence[]} */
     const sentences = pane.failed !== null ? [pane.failed] : failed ? [['notChecked']]
@@ -193,7 +203,7 @@ function showSentences(sentences) {
     pane.note.replaceChildren(...parts);
 }
 
-const keptValue = () => ({ bytes: fileBytes(), loaded: pane.loaded, time: pane.changed, tab: tab.id });
+const keptValue = () => ({ bytes: fileBytes(), loaded: pane.loaded, time: pane.changed, tab: tab.id, own: pane.own });
 
 /** @param {number} delay */
 function keepLater(delay) {
@@ -231,6 +241,8 @@ async function ownFile() {
 }
 
 function edited() {
+    pane.had = true;
+    pane.own = true;
     ownFile();
     pane.failed = null;
     pane.edited = true;
@@ -266,8 +278,11 @@ async function toSample() {
     const sample = pane.sample;
     const now = fileBytes();
     const same = now.length === sample.length && now.every((byte, k) => byte === sample[k]);
-    pane.replaced = same ? null : { bytes: now, loaded: pane.loaded };
+    pane.replaced = same ? null : { bytes: now, loaded: pane.loaded, own: pane.own };
     pane.kept = false;
+    // Kept, so that the file it replaced does not come back at the next
+    // visit, but not as the student's.
+    pane.own = false;
     showFile(sample, true);
     show(pane.undoText, 'sampleReplaced');
     pane.undoNote.hidden = pane.replaced === null;
@@ -283,8 +298,9 @@ async function toSample() {
  */
 export function putMatrix(text, key, ...figures) {
     const now = fileBytes();
-    pane.replaced = { bytes: now, loaded: pane.loaded };
+    pane.replaced = { bytes: now, loaded: pane.loaded, own: pane.own };
     pane.kept = false;
+    pane.own = true;
     showFile(new TextEncoder().encode(text), true);
     ownFile();
     show(pane.undoText, key, ...figures);
@@ -303,14 +319,18 @@ export async function openDataFile(fetchBytes) {
     const kept = await recallNewest(KEPT);
     if (pane.version !== version)
         return;
+    // A kept file is the student's unless it is the sample that they asked
+    // for again (a file kept before the page said whose is theirs).
     if (kept !== undefined && kept.bytes instanceof Uint8Array) {
-        pane.kept = true;
+        pane.own = kept.own !== false;
+        pane.kept = pane.own;
         pane.elsewhere = tab.known && kept.tab !== tab.id;
         showFile(kept.bytes, kept.loaded === true, kept.time ?? 0);
         return;
     }
+    // The sample, untouched, is not kept: it is no file of the student's.
     if (await loadSample() && pane.sample !== null && pane.version === version)
-        showFile(pane.sample, true);
+        showFile(pane.sample, true, null, false);
 }
 
 pane.text.addEventListener('input', edited);
@@ -318,6 +338,7 @@ pane.loadButton.addEventListener('click', () => pane.input.click());
 pane.input.addEventListener('change', async () => {
     if (pane.input.files !== null && pane.input.files.length > 0) {
         pane.kept = false;
+        pane.own = true;
         pane.replaced = null;
         pane.undoNote.hidden = true;
         showFile(new Uint8Array(await pane.input.files[0].arrayBuffer()), true);
@@ -329,9 +350,10 @@ pane.sampleButton.addEventListener('click', toSample);
 pane.undoButton.addEventListener('click', () => {
     if (pane.replaced === null)
         return;
-    const { bytes, loaded } = pane.replaced;
+    const { bytes, loaded, own } = pane.replaced;
     pane.replaced = null;
     pane.undoNote.hidden = true;
+    pane.own = own;
     showFile(bytes, loaded);
     pane.text.focus();
 });
@@ -353,6 +375,7 @@ onKept(async (name, atOnce) => {
         clearTimeout(pane.keepTimer);
     pane.keepTimer = null;
     pane.unkept = false;
+    pane.own = kept.own !== false;
     pane.kept = true;
     pane.elsewhere = true;
     pane.replaced = null;

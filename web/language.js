@@ -1,8 +1,8 @@
-// language.js - the page's own texts in the reader's language: Korean for a
-// browser whose first Korean or English language is Korean (ko, ko-KR...),
-// English otherwise, or the language last chosen with the switch, which is
-// remembered. The program's output is Korean whatever the page's language,
-// and marked so (lang="ko").
+// language.js - the page's own texts in the reader's language: the one that
+// firstpaint.js chose before the first paint (the language last chosen
+// with the switch, which is remembered, else the browser's first of Korean
+// and English, else English), and the switch. The program's output is
+// Korean whatever the page's language, and marked so (lang="ko").
 //
 //   t(key, ...figures)       the text of the entry in the page's language
 //   show(element, key, ...)  the element's text, kept in step with the language
@@ -12,29 +12,12 @@ import { TABLES as tables, textIn } from './texts.js';
 const STORED = 'gauss-jordan.language';
 
 const language = {
-    code: chosen(),
+    // As firstpaint.js set it on the document.
+    code: document.documentElement.lang in tables ? document.documentElement.lang : 'en',
     button: /** @type {HTMLElement} */ (document.getElementById('language')),
     /** @type {Array<(code: string) => void>} */
     listeners: [],
 };
-
-// The language last chosen here, else the browser's first of Korean and
-// English, else English.
-function chosen() {
-    try {
-        const stored = localStorage.getItem(STORED);
-        if (stored !== null && stored in tables)
-            return stored;
-    } catch {
-        // No storage (a private window may refuse it): the browser's languages.
-    }
-    for (const wanted of navigator.languages ?? [navigator.language]) {
-        const code = wanted.toLowerCase().split('-')[0];
-        if (code in tables)
-            return code;
-    }
-    return 'en';
-}
 
 export const languageCode = () => language.code;
 
@@ -70,24 +53,34 @@ export function clear(element) {
 
 // Every text of the page's own in the page's language: the elements that
 // name an entry (data-text, and data-text-label and data-text-placeholder
-// for their accessible name and placeholder), the title, the switch.
+// for their accessible name and placeholder), the title, the switch. What
+// is already so is left alone: the page comes with its texts in place
+// (index.html, firstpaint.js), and a text set again is laid out again.
 function applyTexts() {
-    document.documentElement.lang = language.code;
-    document.title = t('pageTitle');
+    const { documentElement } = document;
+    if (documentElement.lang !== language.code)
+        documentElement.lang = language.code;
+    if (document.title !== t('pageTitle'))
+        document.title = t('pageTitle');
     for (const element of document.querySelectorAll('[data-text]'))
-        if (element instanceof HTMLElement)
-            element.textContent = t(element.dataset.text ?? '', ...JSON.parse(element.dataset.figures ?? '[]'));
+        if (element instanceof HTMLElement) {
+            const text = t(element.dataset.text ?? '', ...JSON.parse(element.dataset.figures ?? '[]'));
+            if (element.textContent !== text)
+                element.textContent = text;
+        }
     for (const element of document.querySelectorAll('[data-text-label]'))
-        if (element instanceof HTMLElement)
+        if (element instanceof HTMLElement && element.getAttribute('aria-label') !== t(element.dataset.textLabel ?? ''))
             element.setAttribute('aria-label', t(element.dataset.textLabel ?? ''));
     for (const element of document.querySelectorAll('[data-text-placeholder]'))
-        if (element instanceof HTMLInputElement)
+        if (element instanceof HTMLInputElement && element.placeholder !== t(element.dataset.textPlaceholder ?? ''))
             element.placeholder = t(element.dataset.textPlaceholder ?? '');
     // The switch offers the other language, in that language.
     const other = language.code === 'ko' ? 'en' : 'ko';
     const button = language.button;
-    button.textContent = String(tables[other].languageName);
-    button.lang = other;
+    if (button.textContent !== String(tables[other].languageName))
+        button.textContent = String(tables[other].languageName);
+    if (button.lang !== other)
+        button.lang = other;
 }
 
 /** @param {string} code */

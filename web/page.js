@@ -28,16 +28,22 @@ import { keepOffline } from './offline.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
-import './checkpane.js';
-import './comparepane.js';
 import './stepview.js';
 import { session } from './session.js';
-// Imported for language.js: named here too, so that the browser asks for
-// the text tables beside the others and not in a third round of imports,
-// after language.js and then texts.js have come (Firefox's first visit,
-// 20-30 ms a round).
-import './texts.js';
 import { pageText } from './view.js';
+
+// Check my work and Compare strategies, and the engine and exact
+// arithmetic behind them, are loaded when the student first opens one (or
+// asks to practise): the page's first visit evaluates a third less code.
+const later = {
+    check: () => import('./checkpane.js'),
+    compare: () => import('./comparepane.js'),
+};
+/** @param {string} id */
+const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
+byId('check').addEventListener('toggle', later.check, { once: true });
+byId('practice').addEventListener('change', later.check, { once: true });
+byId('compare').addEventListener('toggle', later.compare, { once: true });
 
 // For the page's tests: the whole kept session as the console shows it,
 // and the current run's lines alone.

@@ -1,7 +1,9 @@
 // texts-en.js - the page's own texts in English (the program's stay as it
 // writes them). Each entry is a text, or a function of the figures that
 // go into it; texts-ko.js has the same entries in Korean.
-const count = value => value.toLocaleString('en');
+// A whole number with its thousands marked, 40,000, as both languages
+// write them (toLocaleString's first call costs a first visit 15 ms).
+const count = value => String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
 const ordinal = value => {
     const tens = value % 100, ones = value % 10;
     const suffix = tens >= 11 && tens <= 13 ? 'th' : ones === 1 ? 'st' : ones === 2 ? 'nd' : ones === 3 ? 'rd' : 'th';

@@ -1,6 +1,8 @@
 // texts-ko.js - the page's own texts in Korean: the same entries as
 // texts-en.js, each a text or a function of the figures that go into it.
-const count = value => value.toLocaleString('ko');
+// A whole number with its thousands marked, 40,000, as both languages
+// write them (toLocaleString's first call costs a first visit 15 ms).
+const count = value => String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
 const size = n => `${n} \u00d7 ${n}`;
 const bytes = value => value < 1024 ? `${count(value)}바이트`
     : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`

@@ -155,6 +155,17 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.close();
     });
 
+    it('keeps and names as the student\'s only what they typed, pasted or loaded, not the untouched sample', async () => {
+        const page = await openPage();
+        await page.waitFor(() => /9 numbers/.test(document.getElementById('file-note').textContent), 10000);
+        await page.reload();
+        await waitFor(page, 'waiting', 1);
+        await page.waitFor(() => /9 numbers/.test(document.getElementById('file-note').textContent), 10000);
+        assert.doesNotMatch(await textOf(page, '#file-note'), /your last visit/);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), sample);
+        await page.close();
+    });
+
     it('keeps an edited file and a loaded file\'s exact bytes across a reload, also one made 200 ms after the edit', async () => {
         const page = await openPage();
         // Typed, and a file of 1 MiB put in at once: a reload 200 ms after
