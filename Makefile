@@ -22,7 +22,7 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 
 .PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports update-layout test-windows test-cross \
 	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web \
-	check-web-types clean
+	check-web-types lighthouse clean
 
 all: build
 
@@ -238,6 +238,14 @@ check-web-types:
 # What each browser needs of tools/install-deps.
 web_engine_parts = $(sort $(foreach engine,$(1),$(if $(filter chromium,$(engine)),chromium)$(if \
 	$(filter firefox,$(engine)),firefox)$(if $(filter webkit,$(engine)),webkit)))
+
+# Lighthouse's mobile run of the page (web/lighthouse/run.mjs, Lighthouse
+# pinned in its own lock file, apart from the tests'): the median of three
+# runs, its scores and the metrics behind them, each against its target.
+lighthouse: web
+	@tools/install-deps chromium
+	cd web/lighthouse && npm ci --no-audit --no-fund --loglevel=error
+	cd web/lighthouse && GJ_SITE=$(abspath build-wasm/site) node run.mjs
 
 # How the page keeps up with its program (web/test/bench.mjs), in each
 # browser of WEB_BROWSERS: a report of size BENCH_SIZE on the page against

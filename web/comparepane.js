@@ -259,7 +259,8 @@ comparing.differing.addEventListener('click', async () => {
     }
 });
 
-// Loaded when the panel is first opened.
+// Loaded when the panel is first opened: its buttons wait for it.
+comparing.differing.disabled = false;
 show();
 
 comparing.print.addEventListener('click', async () => {

@@ -7,13 +7,13 @@
 //   t(key, ...figures)       the text of the entry in the page's language
 //   show(element, key, ...)  the element's text, kept in step with the language
 //   onLanguage(listener)     called after every change of the language
-import { TABLES as tables, textIn } from './texts.js';
+import { LANGUAGES, TABLES as tables, loadTexts, textIn } from './texts.js';
 
 const STORED = 'gauss-jordan.language';
 
 const language = {
     // As firstpaint.js set it on the document.
-    code: document.documentElement.lang in tables ? document.documentElement.lang : 'en',
+    code: LANGUAGES.includes(document.documentElement.lang) ? document.documentElement.lang : 'en',
     button: /** @type {HTMLElement} */ (document.getElementById('language')),
     /** @type {Array<(code: string) => void>} */
     listeners: [],
@@ -75,16 +75,20 @@ function applyTexts() {
         if (element instanceof HTMLInputElement && element.placeholder !== t(element.dataset.textPlaceholder ?? ''))
             element.placeholder = t(element.dataset.textPlaceholder ?? '');
     // The switch offers the other language, in that language.
+    // (An English page has no Korean table: the page came with the switch's
+    // name, and it stays.)
     const other = language.code === 'ko' ? 'en' : 'ko';
     const button = language.button;
-    if (button.textContent !== String(tables[other].languageName))
-        button.textContent = String(tables[other].languageName);
+    const name = tables[other]?.languageName;
+    if (name !== undefined && button.textContent !== String(name))
+        button.textContent = String(name);
     if (button.lang !== other)
         button.lang = other;
 }
 
 /** @param {string} code */
-function setLanguage(code) {
+async function setLanguage(code) {
+    await loadTexts(code);
     language.code = code;
     try {
         localStorage.setItem(STORED, code);
@@ -103,4 +107,7 @@ export function onLanguage(listener) {
 
 language.button.addEventListener('click', () =>
     setLanguage(language.code === 'ko' ? 'en' : 'ko'));
+// The table of the language chosen, before any text is put in: a Korean
+// page asked for it as it began (firstpaint.js).
+await loadTexts(language.code);
 applyTexts();

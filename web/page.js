@@ -30,6 +30,7 @@ import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
 import { session } from './session.js';
+import { loadTexts } from './texts.js';
 import { pageText } from './view.js';
 
 // Check my work and Compare strategies, and the engine and exact
@@ -72,4 +73,6 @@ prepare();
 await start();
 await opened;
 await firstPrompt;
+// The other language's table, for the switch, once the prompt is there.
+loadTexts('ko').catch(() => {});
 await keepOffline();

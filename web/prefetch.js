@@ -1,7 +1,7 @@
-// prefetch.js - the program's worker made, and the page's three
-// WebAssembly modules fetched and compiled, as the page is parsed: the
-// modules that use them load one import after another, and these need none
-// of them. A classic script. run.js takes what it began, once
+// prefetch.js - the program's worker made, the page's two WebAssembly
+// modules fetched and compiled, and its JavaScript modules asked for, as
+// the page is parsed: the modules that use them load one import after
+// another, and these need none of them. A classic script. run.js takes what it began, once
 // (prefetched.take()), and compiles the same way at a later start
 // (prefetched.compile(name)).
 {
@@ -34,13 +34,37 @@
     const begun = {
         worker,
         failed: /** @type {string | null} */ (null),   // the worker's error, before run.js listens
-        compiles: new Map(['gauss-jordan.wasm', 'pack.wasm', 'check.wasm'].map(name => {
+        // The checker comes once the first prompt is drawn (run.js): the
+        // page comes with the sample's note, and the prompt needs no checker.
+        compiles: new Map(['gauss-jordan.wasm', 'pack.wasm'].map(name => {
             const compiled = compile(name);
             compiled.catch(() => {});       // said by run.js, which takes it
             return [name, compiled];
         })),
     };
     worker.onerror = event => { begun.failed = event.message ?? 'the worker failed'; };
+    // Every module of the page asked for at once, from the list that the
+    // build writes here: without, the browser finds each round of imports
+    // only once the round before has come, three rounds while the main
+    // thread lays the page out. Korean's table too where the page is in
+    // Korean (firstpaint.js has set its lang), which language.js waits
+    // for. A page that its service worker serves has the modules at hand,
+    // and WebKit would keep one preloaded before a new version took over.
+    // The last classic script of the page: WebKit holds each script after
+    // a preload until the preload has come.
+    /** @type {string[]} */
+    const modules = /* the modules of page.js */ [];
+    /** @param {string} name */
+    const preload = name => {
+        const link = document.createElement('link');
+        link.rel = 'modulepreload';
+        link.href = name;
+        document.head.append(link);
+    };
+    if (!navigator.serviceWorker?.controller)
+        modules.forEach(preload);
+    if (document.documentElement.lang === 'ko')
+        preload('texts-ko.js');
     let taken = false;
     /** @type {Window & { prefetched?: object }} */ (window).prefetched = {
         compile,

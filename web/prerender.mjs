@@ -5,19 +5,20 @@
 // the title and the language switch; and in its <head>, in place of the
 // script firstpaint.js, that script itself with the Korean texts of the
 // same elements (texts-ko.js), which it puts in before the first paint
-// where Korean is the reader's; and a modulepreload link for each module
-// of the page. Each text stays written once, in its table.
+// where Korean is the reader's; the page's other classic scripts put in
+// too, prefetch.js with the list of the page's modules, which it asks for
+// at once. Each text stays written once, in its table.
 //
-//   node web/prerender.mjs web/index.html web/firstpaint.js site/index.html
+//   node web/prerender.mjs web/index.html site/index.html
 import fs from 'node:fs';
 import path from 'node:path';
 
 import en from './texts-en.js';
 import ko from './texts-ko.js';
 
-const [page, script, out] = process.argv.slice(2);
+const [page, out] = process.argv.slice(2);
 if (out === undefined) {
-    console.error('usage: node prerender.mjs INDEX.HTML FIRSTPAINT.JS OUT.HTML');
+    console.error('usage: node prerender.mjs INDEX.HTML OUT.HTML');
     process.exit(2);
 }
 
@@ -69,31 +70,41 @@ html = html.replace(/<(\w+)(\s[^>]*?\bdata-text(?:-label|-placeholder)?="[^"]*"[
 });
 html = html.replace(/<title>[^<]*<\/title>/, `<title>${escaped(text(en, 'pageTitle'))}</title>`);
 html = html.replace(/(<button id="language"[^>]*)><\/button>/, `$1 lang="ko">${escaped(text(ko, 'languageName'))}</button>`);
-const first = fs.readFileSync(script, 'utf8')
-    .replace('/* the Korean texts, by key */ {}', JSON.stringify(korean).replace(/</g, '\\u003c'));
-const tag = '<script src="firstpaint.js"></script>';
-if (!html.includes(tag))
-    throw new Error(`index.html has no ${tag}`);
-html = html.replace(tag, () => `<script>\n${first}</script>`);
-// Every module that page.js imports, at any depth, asked for at once as the
-// page is parsed, beside page.js: without, the browser finds each round of
-// imports only once the round before has come and been parsed, three
-// rounds on a first visit, while the main thread lays the page out.
-const folder = path.dirname(page);
+// Every module that page.js imports, at any depth, for prefetch.js to ask
+// for at once (see there).
+const folderOf = path.dirname(page);
 const modules = new Set();
 const visit = (/** @type {string} */ name) => {
     if (modules.has(name))
         return;
     modules.add(name);
-    const source = fs.readFileSync(path.join(folder, name), 'utf8');
+    const source = fs.readFileSync(path.join(folderOf, name), 'utf8');
     for (const [, used] of source.matchAll(/^import\s+(?:[^'"]*?\s+from\s+)?'\.\/([\w-]+\.js)'/gm))
         visit(used);
 };
 visit('page.js');
 modules.delete('page.js');
-const preloads = [...modules].sort().map(name => `<link rel="modulepreload" href="${name}">`).join('\n');
-const entry = '<script type="module" src="page.js"></script>';
-if (!html.includes(entry))
-    throw new Error(`index.html has no ${entry}`);
-html = html.replace(entry, () => `${entry}\n${preloads}`);
+// What the build writes into the scripts, each where a script leaves its
+// place for it; a place that no script has fails the build.
+const places = new Map([['/* the Korean texts, by key */ {}', JSON.stringify(korean).replace(/</g, '\\u003c')],
+                        ['/* the modules of page.js */ []', JSON.stringify([...modules].sort())]]);
+const filled = new Set();
+/** @param {string} name */
+const scriptOf = name => {
+    let source = fs.readFileSync(path.join(folderOf, name), 'utf8');
+    for (const [place, value] of places)
+        if (source.includes(place)) {
+            source = source.replace(place, () => value);
+            filled.add(place);
+        }
+    return `<script>\n${source.replace(/<\/script/gi, '<\\/script')}</script>`;
+};
+// The page's classic scripts, which run as it is parsed (firstpaint.js,
+// errors.js, early.js, prefetch.js), put into it: each would otherwise
+// hold the parser until it came, and a browser may ask for the modules
+// first and so keep all its connections to the site busy with them.
+html = html.replace(/<script src="([\w-]+\.js)"><\/script>/g, (tag, name) => scriptOf(name));
+for (const place of places.keys())
+    if (!filled.has(place))
+        throw new Error(`no script of index.html has the place ${place}`);
 fs.writeFileSync(out, html);

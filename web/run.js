@@ -96,10 +96,14 @@ async function compileFile(name) {
     throw Object.assign(new Error(t('couldNotLoad', result.file, result.status)), result);
 }
 
-/** The program, its packer and the checker fetched and compiled, all at once. */
+/**
+ * The program and its packer fetched and compiled at once; the checker
+ * once the first prompt is drawn, which needs none of it (the page comes
+ * with the sample's note), and a slow network brings the prompt sooner.
+ */
 export function prepare() {
     compile().catch(() => {});
-    check();
+    firstPrompt.then(check);
 }
 
 // The program and the packers, compiled once; a failed fetch is tried
@@ -241,7 +245,6 @@ export async function start() {
     setState('loading', 'loading');
     if (run.worker === null)
         makeWorker();
-    check();
     let compiled;
     try {
         compiled = await compile();

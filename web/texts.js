@@ -1,11 +1,13 @@
 // texts.js - the page's own texts in each language it speaks (one table a
-// language: texts-en.js, texts-ko.js), looked up by key. The modules that
-// need no document, such as the steps' explanation, take their texts here;
-// language.js keeps the page in the language chosen.
+// language: texts-en.js, texts-ko.js), looked up by key. English is always
+// here; Korean comes when asked for (loadTexts), so that an English page
+// does not wait for its table. The modules that need no document, such as
+// the steps' explanation, take their texts here; language.js keeps the
+// page in the language chosen.
 //
+//   await loadTexts(code)           the language's table, had
 //   textIn(code, key, ...figures)   the entry's text in that language
 import en from './texts-en.js';
-import ko from './texts-ko.js';
 
 /**
  * A table of texts: each entry a text, or a function of the figures that
@@ -13,11 +15,23 @@ import ko from './texts-ko.js';
  * @typedef {Record<string, string | ((...figures: any[]) => string)>} TextTable
  */
 
+/** The languages the page speaks, and the tables had so far. */
+export const LANGUAGES = ['en', 'ko'];
 /** @type {Record<string, TextTable>} */
-export const TABLES = { en, ko };
+export const TABLES = { en };
 
 /**
- * The text of an entry in a language (English where the language lacks it).
+ * A language's table, fetched the first time it is asked for.
+ * @param {string} code
+ */
+export async function loadTexts(code) {
+    if (code === 'ko' && TABLES.ko === undefined)
+        TABLES.ko = (await import('./texts-ko.js')).default;
+}
+
+/**
+ * The text of an entry in a language (English where the language lacks it
+ * or its table has not come).
  * @param {string} code
  * @param {string} key
  * @param {...any} figures

@@ -97,7 +97,7 @@ endforeach()
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES style.css errors.js early.js prefetch.js page.js language.js texts-en.js texts-ko.js datafile.js
+set(GJ_PAGE_FILES style.css page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
     save.js steplog.js steps.js stepview.js fractions.js offline.js layout.js texts.js explain.js choices.js
     engine.js check.js checkpane.js compare.js comparepane.js exercise.js worksheet.js manifest.webmanifest)
@@ -109,17 +109,15 @@ foreach(name ${GJ_PAGE_FILES})
   list(APPEND GJ_SITE_FILES ${GJ_SITE}/${name})
 endforeach()
 # index.html as its first paint shows it: the English texts put in from the
-# text table, and firstpaint.js in its <head> with the Korean ones
-# (web/prerender.mjs).
-# Its modulepreload links follow the modules' imports, so it is made again
-# after a change of any of them.
+# text table, and its classic scripts in its <head>, firstpaint.js with the
+# Korean texts and prefetch.js with the list of the page's modules
+# (web/prerender.mjs). That list follows the modules' imports, so the page
+# is made again after a change of any of them.
 find_program(GJ_NODE node REQUIRED)
 file(GLOB GJ_WEB_MODULES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js)
 add_custom_command(OUTPUT ${GJ_SITE}/index.html
-  COMMAND ${GJ_NODE} ${PROJECT_SOURCE_DIR}/web/prerender.mjs ${PROJECT_SOURCE_DIR}/web/index.html
-          ${PROJECT_SOURCE_DIR}/web/firstpaint.js ${GJ_SITE}/index.html
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/firstpaint.js
-          ${PROJECT_SOURCE_DIR}/web/prerender.mjs ${GJ_WEB_MODULES} VERBATIM)
+  COMMAND ${GJ_NODE} ${PROJECT_SOURCE_DIR}/web/prerender.mjs ${PROJECT_SOURCE_DIR}/web/index.html ${GJ_SITE}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/prerender.mjs ${GJ_WEB_MODULES} VERBATIM)
 list(APPEND GJ_SITE_FILES ${GJ_SITE}/index.html)
 list(APPEND GJ_PAGE_FILES index.html)
 add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt

@@ -16,6 +16,9 @@
 // The program runs from one answer to its next read without a break, so
 // nothing comes back from the page meanwhile: its output is packed here,
 // where the bytes are, into memory made ready while the program waited.
+// Imported for shape.js and steplog.js: named here too, so that the worker
+// asks for it beside the others and not in a third round of imports.
+import './layout.js';
 import { makeSpare, Packer } from './packer.js';
 import { packedChunk, rawChunk } from './shape.js';
 import { StepLog, stepImports } from './steplog.js';

@@ -17,7 +17,10 @@
 // waited for the main thread, and until the frame that shows the program
 // stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
-// the memory of the page's processes at the prompt. Each round's report must
+// the memory of the page's processes at the prompt, once what the page
+// loads after it (the checker, the other language's table) has come; before all, a first
+// visit at a phone's size and a desktop's, its layout shifts and (in
+// Chromium, the processor slowed four times) its first prompt. Each round's report must
 // be node's bytes, and a round must end within ROUND_LIMIT, or the benchmark
 // fails. Prints the median and the range of each, the ratios of the medians,
 // and each figure against its target (met or missed: a miss fails nothing);
@@ -129,7 +132,47 @@ async function onPage(server) {
     }
 }
 
+// A first visit on a phone's screen and a desktop's, each from a site of
+// its own (a new origin, which the browser keeps nothing of): the layout
+// shifts summed over the load (the Layout Instability API, where the
+// browser has it), and in Chromium, with the processor slowed four times,
+// the first prompt after the navigation's start.
+async function firstVisits(browser) {
+    const measured = {};
+    for (const [name, width, height] of [['phone', 390, 844], ['desktop', 1280, 900]]) {
+        const own = await serve(site);
+        const page = await browser.newPage(width, height);
+        if (engine === 'chromium')
+            await page.throttle(4);
+        await page.goto(`http://127.0.0.1:${own.address().port}/`);
+        await page.waitFor(() => performance.getEntriesByName('first-prompt').length > 0 &&
+                                 /9/.test(document.getElementById('file-note').textContent), 60000);
+        const [prompt, shifts] = await page.evaluate(() => new Promise(resolve => {
+            const prompt = performance.getEntriesByName('first-prompt')[0].startTime;
+            if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('layout-shift')) {
+                resolve([prompt, null]);
+                return;
+            }
+            // Given at once, buffered: two frames on, every entry has come.
+            const entries = [];
+            const observer = new PerformanceObserver(list => entries.push(...list.getEntries()));
+            observer.observe({ type: 'layout-shift', buffered: true });
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+                entries.push(...observer.takeRecords());
+                observer.disconnect();
+                resolve([prompt, entries.filter(entry => !entry.hadRecentInput).reduce((sum, entry) => sum + entry.value, 0)]);
+            }, 0)));
+        }));
+        measured[`${name}Shifts`] = shifts;
+        measured[`${name}Slowed`] = engine === 'chromium' ? prompt : null;
+        await page.close();
+        own.close();
+    }
+    return measured;
+}
+
 async function round(browser, server) {
+    const visits = await firstVisits(browser);
     const page = await browser.newPage(1280, 900);
     // The first prompt, on a first visit and on a second (which has what
     // the browser kept of the first: its caches, the page's own files).
@@ -143,6 +186,11 @@ async function round(browser, server) {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     const secondVisit = await firstPrompt();
     await page.waitFor(() => document.body.dataset.state === 'waiting', 60000);
+    // What the page loads once its prompt is there, the data file's checker
+    // (its note on the sample) and the other language's table, come before
+    // the first reading of the memory: the report's growth is the report's.
+    await page.waitFor(() => /9/.test(document.getElementById('file-note').textContent), 60000);
+    await page.evaluate(() => import('./texts-ko.js').then(() => true));
     const longTasks = await page.evaluate(() => {
         if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('longtask'))
             return false;
@@ -293,7 +341,7 @@ async function round(browser, server) {
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
              grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit,
-             check: work.check, compare: work.compare };
+             check: work.check, compare: work.compare, ...visits };
 }
 
 const server = await serve(site);
@@ -339,6 +387,12 @@ console.log(`Stop during a report: the click waited ${figure('stopDelay')}, the 
             target(median(seen.map(round => round.stopped)) <= 100, '100 ms'));
 console.log(`a step shown after Previous step, the slowest of ten moves: ${figure('step')}` +
             target(median(seen.map(round => round.step)) <= 100, '100 ms'));
+const shifts = name => (measured(name) ? `${median(seen.map(round => round[name])).toFixed(4)} (the most ` +
+    `${worst(name).toFixed(4)})${target(worst(name) <= 0.02, '0.02')}` : 'not measured here');
+console.log(`the layout shifts of a first visit, summed over the load: ${shifts('phoneShifts')} at 390 x 844, ` +
+            `${shifts('desktopShifts')} at 1280 x 900`);
+console.log(`the first prompt of a first visit at 390 x 844, the processor slowed 4 times: ${figure('phoneSlowed')}` +
+            (measured('phoneSlowed') ? target(median(seen.map(round => round.phoneSlowed)) <= 600, '600 ms') : ''));
 console.log(`a check of the student's work at size 8, every slip run: ${figure('check')}` +
             target(median(seen.map(round => round.check)) <= 50, '50 ms'));
 console.log(`a comparison of the strategies at size 8, the slowest of every arithmetic: ${figure('compare')}` +

@@ -158,6 +158,11 @@ function puppeteerPage(page) {
         screenshot: file => page.screenshot({ path: file }),
         // The page as the browser prints it, to a PDF (A4).
         pdf: file => page.pdf({ path: file, format: 'A4' }),
+        // The processor slowed so many times (Chromium's emulation alone).
+        async throttle(rate) {
+            const session = await page.createCDPSession();
+            await session.send('Emulation.setCPUThrottlingRate', { rate });
+        },
         close: () => page.close(),
     };
 }
@@ -352,7 +357,11 @@ function webDriverPage(call, close) {
             }
         },
         focus: selector => script(selector => document.querySelector(selector).focus(), [selector]),
+        // Scrolled to first, as a reader would: WebKitWebDriver's own
+        // scrolling leaves a button just below the window there, and clicks
+        // beside it.
         async click(selector) {
+            await script(selector => document.querySelector(selector).scrollIntoView({ block: 'nearest' }), [selector]);
             await call('POST', `/element/${await element(selector)}/click`, {});
         },
         // A line feed is typed as Enter, as puppeteer types it.

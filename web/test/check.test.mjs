@@ -18,7 +18,10 @@ import { Engine } from '../engine.js';
 import { SEPARATOR } from '../layout.js';
 import { session } from '../session.js';
 import { stepsOf } from '../steps.js';
+import { loadTexts } from '../texts.js';
 import { keptReport, site } from './program.mjs';
+
+await loadTexts('ko');
 
 const SAMPLE = '2 1 1\n4 3 3\n8 7 9\n';
 const MOVED = '1 2 3\n4 5 6\n7 8 10\n';         // column 1 exchanges R1 and R3

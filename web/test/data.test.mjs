@@ -332,6 +332,8 @@ describe(`the data file and the work in ${engine}`, () => {
                 assert.match(status, code === 'ko' ? /\uae30\ub2e4\ub9bd\ub2c8\ub2e4/ : /waits for the size/);
                 assert.deepEqual(await violations(page), [], `${lang}: axe`);
                 await page.click('#language');
+                // The other table may have to come first.
+                await page.waitFor(other => document.documentElement.lang === other, 10000, other);
                 assert.equal((await texts())[0], other);
                 assert.deepEqual(await violations(page), [], `${lang}, switched: axe`);
                 await page.reload();

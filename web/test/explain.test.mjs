@@ -13,7 +13,10 @@ import { explanationText, told } from '../explain.js';
 import { LABELS, PAIR_TITLE, PRODUCT_NOTE, SECTIONS, SEPARATOR } from '../layout.js';
 import { sectionNamed } from '../shape.js';
 import { stepsOf } from '../steps.js';
+import { loadTexts } from '../texts.js';
 import { keptReport, runProgram } from './program.mjs';
+
+await loadTexts('ko');
 
 const SAMPLE = '2 1 1\n4 3 3\n8 7 9\n';
 const ZERO_ROW = '0 0\n1 1\n';

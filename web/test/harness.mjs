@@ -62,14 +62,19 @@ export function useBrowser(options = {}) {
 
 // A page of the site, on a port of its own, so that nothing kept in the
 // browser by an earlier page is there; `path` below the site, and the
-// program's first prompt waited for unless wait is false. page.origin is
-// the site's address, page.requested counts the requests by their path.
+// program's first prompt waited for unless wait is false, or only the
+// document parsed with wait 'parsed' (for a page whose modules are held
+// back, below held/); the processor slowed `throttle` times (Chromium).
+// page.origin is the site's address, page.requested counts the requests
+// by their path, page.server is the site's server.
 export async function openPage({ width = 1280, height = 900, scale = 1, path: below = '', wait = true,
-                                 on = browser, from = site, host = '127.0.0.1' } = {}) {
+                                 on = browser, from = site, host = '127.0.0.1', throttle = 1 } = {}) {
     const requested = new Map();
     const server = await serve(from, requested);
     servers.add(server);
     const page = await on.newPage(width, height, scale);
+    if (throttle !== 1)
+        await page.throttle(throttle);
     page.origin = `http://${host}:${server.address().port}/`;
     page.requested = requested;
     page.server = server;
@@ -78,12 +83,34 @@ export async function openPage({ width = 1280, height = 900, scale = 1, path: be
         await close();
         stopServer(server);
     };
+    if (wait === 'parsed') {
+        await gotoParsed(page, page.origin + below);
+        return page;
+    }
     await page.goto(page.origin + below, wait ? 'load' : 'domcontentloaded');
     if (wait)
         await waitFor(page, 'waiting', 1);
     else    // WebDriver and BiDi return once the document is parsed, which may be before its modules ran
         await page.waitFor(() => window.gaussJordan !== undefined || window.pageErrors?.length > 0, 30000);
     return page;
+}
+
+// A page that goes to the address, until its document is parsed: its
+// modules may be held back (below held/), which the load waits for.
+// The old document goes on the way, and a wait made in it with it (BiDi's
+// does not come back), so each look is a call of its own.
+export async function gotoParsed(page, address) {
+    page.going = page.goto(address, 'load').catch(() => {});
+    for (const until = Date.now() + 30000; ;) {
+        const parsed = await page.evaluate(address => location.href === address && document.readyState !== 'loading' &&
+                                                      document.getElementById('answer') !== null, address)
+            .catch(() => false);
+        if (parsed)
+            return;
+        if (Date.now() > until)
+            throw new Error(`${address} was not parsed within 30 s`);
+        await pause(50);
+    }
 }
 
 // The site's server stopped for good, as a network that is gone: its
@@ -126,7 +153,7 @@ export const textOf = (page, selector) =>
 export async function waitFor(page, wanted, prompts, timeout = 60000) {
     try {
         await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
-            document.body.dataset.state === wanted && window.gaussJordan !== undefined &&
+            document.body?.dataset.state === wanted && window.gaussJordan !== undefined &&
             window.gaussJordan.text().split(prompt).length - 1 === prompts, timeout, wanted, prompts, PROMPT);
     } catch (error) {
         // Says what the page showed instead, so that a wait that failed

@@ -7,6 +7,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -23,13 +24,23 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // /without-NAME/ it is served without the file NAME, as a host that lacks
 // it, below /slow-NAME/ with NAME two seconds late, as a slow network
 // gives it, below /without-simd/ to a page whose browser seems to have no
-// WebAssembly SIMD (WebAssembly.validate refuses every module), and below
-// /folder/ as it is, as a host serves it from a folder;
-// each request is counted in `requested` by its path.
-export function serve(site, requested = new Map()) {
+// WebAssembly SIMD (WebAssembly.validate refuses every module), below
+// /held/ with the page's modules held back until server.release() (its
+// classic scripts are in index.html), as a network that brings the page and not yet
+// its modules, and below /folder/ as it is, as a host serves it from a
+// folder; each request is counted in `requested` by its path.
+// With `compress`, a file is sent gzipped to a browser that takes it, as a
+// static host sends it.
+export function serve(site, requested = new Map(), { compress = false } = {}) {
+    const held = { released: false, waiting: /** @type {Array<() => void>} */ ([]) };
     const server = http.createServer(async (request, response) => {
         let name = new URL(request.url, 'http://localhost').pathname;
         requested.set(name, (requested.get(name) ?? 0) + 1);
+        if (name.startsWith('/held/')) {
+            name = name.slice('/held'.length);
+            if (name.endsWith('.js') && !held.released)
+                await new Promise(resolve => held.waiting.push(resolve));
+        }
         if (name.startsWith('/folder/'))
             name = name.slice('/folder'.length);
         const without = name.match(/^\/without-([^/]+)(\/.*)$/);
@@ -51,16 +62,28 @@ export function serve(site, requested = new Map()) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream',
-                                  'cache-control': 'no-store' });
+        const type = types[path.extname(file)] ?? 'application/octet-stream';
+        if (compress && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && type !== 'image/png') {
+            response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store', 'content-encoding': 'gzip',
+                                      vary: 'accept-encoding' });
+            response.end(zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+            return;
+        }
+        response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store' });
         if (without?.[1] === 'simd' && path.basename(file) === 'index.html') {
             response.end(fs.readFileSync(file, 'utf8').replace('<script', '<script>WebAssembly.validate = () => false;</script><script'));
             return;
         }
         fs.createReadStream(file).pipe(response);
     });
+    server.release = () => {
+        held.released = true;
+        for (const resolve of held.waiting.splice(0))
+            resolve();
+    };
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
+
 
 // The bytes that the native program (program) writes for the data file
 // `matrix` and the console input `input`, run in a folder of its own.

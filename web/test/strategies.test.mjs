@@ -63,6 +63,7 @@ describe(`the strategies compared in ${engine}`, () => {
         await editData(page, '5 1\n1 5\n');
         await page.click('#compare summary');
         await page.evaluate(() => { document.getElementById('seed').value = '3'; });
+        await page.waitFor(() => !document.getElementById('differing').disabled, 10000);
         await page.click('#differing');
         await page.waitFor(() => !document.getElementById('undo-note').hidden, 20000);
         assert.equal(await page.evaluate(() => document.getElementById('data').value),
@@ -82,9 +83,6 @@ describe(`the strategies compared in ${engine}`, () => {
         await page.evaluate(() => { window.print = () => { window.printed = (window.printed ?? 0) + 1; }; });
         await page.click('#compare summary');
         await page.waitFor(() => !document.getElementById('print-worksheet').disabled, 20000);
-        // Scrolled to as a reader would: WebKit's WebDriver clicks beside a
-        // button below the window.
-        await page.evaluate(() => document.getElementById('print-worksheet').scrollIntoView({ block: 'center' }));
         await page.click('#print-worksheet');
         await page.waitFor(() => window.printed === 1, 10000);
         const sheet = await page.evaluate(() => {
