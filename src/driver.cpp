@@ -9,6 +9,7 @@
 #include "matrix.h"
 #include "output.h"
 #include "report.h"
+#include "steps.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ SavedRowCounts report_matrix(Matrix A, int n, bool saved_rows)
         counts = saved_row_counts();
         close_saved_rows();
         verify_inverse(C, B, n);
+        step_end();
     } else {
         put_text(texts::size_too_large);
     }

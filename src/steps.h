@@ -43,4 +43,8 @@ void step_divisor(int r, double divisor);
 // (NaN where any entry is NaN).
 void step_check(double largest);
 
+// The report is over, its verification made or not (the product may find
+// no memory): the host has its steps now.
+void step_end();
+
 #endif

@@ -10,3 +10,4 @@ void step_column(int, int) {}
 void step_multiplier(int, int, double) {}
 void step_divisor(int, double) {}
 void step_check(double) {}
+void step_end() {}

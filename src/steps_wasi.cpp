@@ -2,7 +2,7 @@
 // written into a block of the program's own memory, step_record_doubles
 // a record (web/steplog.js reads them), and handed to the host a block at a time
 // through the one import "gauss_jordan_steps.flush": at the end of each
-// report, and whenever the block is full. A call per step across to the
+// report (step_end), and whenever the block is full. A call per step across to the
 // host would cost the page's worker more than the recording itself.
 #include <cstddef>
 
@@ -56,8 +56,5 @@ void step_pivot(int p, int row) { add(StepKind::pivot, p, row, 0, 0, 0); }
 void step_column(int p, int column) { add(StepKind::column, p, column, 0, 0, 0); }
 void step_multiplier(int p, int r, double multiplier) { add(StepKind::multiplier, p, r, multiplier, 0, 0); }
 void step_divisor(int r, double divisor) { add(StepKind::divisor, 0, r, divisor, 0, 0); }
-void step_check(double largest)
-{
-    add(StepKind::check, 0, 0, largest, 0, 0);
-    flush();
-}
+void step_check(double largest) { add(StepKind::check, 0, 0, largest, 0, 0); }
+void step_end() { flush(); }

@@ -33,3 +33,10 @@ void step_multiplier(int p, int r, double multiplier)
 }
 void step_divisor(int r, double divisor) { step_log().push_back({StepKind::divisor, 0, r, divisor, 0.0, 0.0}); }
 void step_check(double largest) { step_log().push_back({StepKind::check, 0, 0, largest, 0.0, 0.0}); }
+void step_end() { ++step_ends(); }
+
+int &step_ends()
+{
+    static int ends = 0;
+    return ends;
+}

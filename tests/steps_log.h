@@ -21,4 +21,7 @@ std::vector<Step> &step_log();
 // The calls of one kind, in order.
 std::vector<Step> steps_of(StepKind kind);
 
+// The calls of step_end since the test set it to 0.
+int &step_ends();
+
 #endif

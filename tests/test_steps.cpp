@@ -127,4 +127,18 @@ TEST(Steps, AZeroPivotAsTheEngineMeetsIt)
     EXPECT_TRUE(std::isnan(checks[0].value));
 }
 
+// Each report hands its steps over once, when it is over: after the check,
+// and whatever became of it, so not from the check itself.
+TEST(Steps, HandedOverOnceEachReportIsOver)
+{
+    step_ends() = 0;
+    std::vector<Step> log = steps_for(2, {1, 2, 3, 4});
+    EXPECT_EQ(step_ends(), 1);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().kind, StepKind::check);
+    step_ends() = 0;
+    steps_for(0, {});
+    EXPECT_EQ(step_ends(), 1);
+}
+
 } // namespace

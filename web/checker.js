@@ -5,7 +5,6 @@
 //   const checker = await Checker.create(module);
 //   checker.read(bytes)     -> a Reading
 //   explain(bytes, reading) -> the note's sentences, as [key, ...figures]
-//   placeOf(bytes, offset)  -> { line, column }
 //   characterAt(bytes, offset) -> the character there, named, and what it was probably meant as
 
 /**
@@ -65,7 +64,7 @@ export class Checker {
  * @param {Uint8Array} bytes
  * @param {number} offset
  */
-export function placeOf(bytes, offset) {
+function placeOf(bytes, offset) {
     let line = 1, start = 0;
     for (let at = bytes.indexOf(10); at >= 0 && at < offset; at = bytes.indexOf(10, at + 1)) {
         ++line;

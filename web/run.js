@@ -13,7 +13,7 @@
 // wait: a run that was stopped, or replaced by a new one, while it waited
 // does nothing more.
 //
-//   fetchBytes(name), start(), stop(), firstPrompt
+//   fetchBytes(name), fileOpening(opened), makeWorker(), prepare(), start(), firstPrompt
 import { announce, resetAnnouncer } from './announce.js';
 import { Checker } from './checker.js';
 import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
@@ -261,7 +261,7 @@ export async function start() {
 
 // The program ends at once, wherever it is; messages that its worker had
 // sent already are dropped.
-export function stop() {
+function stop() {
     ++run.generation;
     run.worker?.terminate();
     run.worker = null;

@@ -546,7 +546,7 @@ const unfold = byte => (byte >= 0x61 && byte <= 0x7a ? byte - 32 : byte);
 // is one), one for the rest.
 export const widthOf = character => (character.codePointAt(0) >= 0x1100 ? 2 : 1);
 
-export function typedWidth(text) {
+function typedWidth(text) {
     let columns = 0;
     for (const character of text)
         columns += widthOf(character);

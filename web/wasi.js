@@ -28,7 +28,7 @@ const ASYNCIFY_UNWINDING = 1;
 const ASYNCIFY_REWINDING = 2;
 
 // The end of the program: proc_exit, thrown through the program's frames.
-export class Exit extends Error {
+class Exit extends Error {
     constructor(status) {
         super(`exit ${status}`);
         this.status = status;
