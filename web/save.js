@@ -80,11 +80,17 @@ function saveText(withSteps) {
     /** @type {Map<number, string>} */
     const explained = new Map();
     const options = stepOptions();
+    // A step of a whole section (its title's line) is told before the
+    // section, above its opening rule.
+    const titles = new Set(session.sections.map(section => section.line));
     for (const report of withSteps ? session.reports : [])
         if (report.run === run.number)
             for (const step of stepsOf(report))
-                if (!view.stepCovered(step.line))
-                    explained.set(step.line, explanationText(step, options).map(line => `» ${line}`).join('\n'));
+                if (!view.stepCovered(step.line)) {
+                    const told = explanationText(step, options).map(line => `» ${line}`).join('\n');
+                    const at = titles.has(step.line) ? step.line - 1 : step.line;
+                    explained.set(at, explained.has(at) ? `${explained.get(at)}\n${told}` : told);
+                }
     const parts = [];
     let length = 0;
     let lines = [];

@@ -235,6 +235,14 @@ describe(`the steps in ${engine}`, () => {
         assert.ok(text.includes('\u00bb Report 1 (2 \u00d7 2)\n\u00bb Pivot search in column 1'), text.slice(0, 2000));
         assert.ok(text.includes('\u00bb   R\u2081 \u2194 R\u2082\nrow_exchange\ud6c4, \n'), text.slice(0, 3000));
         assert.ok(text.includes('\u00bb The largest |P \u2212 I| entry'), text.slice(-2000));
+        // A whole section's step comes before the section, above its
+        // opening rule, not between the rule and the title.
+        const lines = text.split('\n');
+        for (const title of ['1. Original', '4. Result', '5. Verification']) {
+            const at = lines.indexOf(title);
+            assert.match(lines[at - 1], /^-{10,}$/, title);
+            assert.match(lines[at - 2], /^\u00bb /, `${title}: ${lines.slice(at - 4, at + 1).join(' | ')}`);
+        }
         await page.close();
     });
 
