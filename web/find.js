@@ -15,6 +15,7 @@ import { stepsOf } from './steps.js';
 import * as view from './view.js';
 
 /** @typedef {import('./session.js').Report} Report */
+/** @typedef {{ line: number, focus: number, label: () => string, column?: boolean }} Place */
 
 const LARGE = 64 << 20;           // bytes of a report said to be large
 const FIND_SLICE = 20;            // ms that a search takes before it lets the page answer
@@ -40,24 +41,31 @@ const finder = {
     searching: null,              // the search going on
     /** @type {string | null} */
     shownWhere: '',
+    /** @type {Place[]} */
+    places: [],                   // the places of the menu as last made
+    /** @type {Place | null} */
+    gone: null,                   // the pivot column that Go to went to last
 };
 
 // --- names of places ----------------------------------------------------------
 
 const reportName = (/** @type {Report} */ report) => t('reportEntry', report.number, report.size);
 
-// A place of the session as the page names it: its report and section,
-// and its run where the session holds more than one.
+// A place of the session as the page names it: the pivot column that Go
+// to went to as the menu named it, else its report and section; and its
+// run where the session holds more than one.
 /** @param {number} line */
 function placeName(line) {
     const where = session.where(line);
-    const place = where.report === null ? t('beforeReports')
+    const place = finder.gone?.focus === line && view.goneTo() === line ? finder.gone.label()
+        : where.report === null ? t('beforeReports')
         : where.section === null ? reportName(where.report)
         : t('sectionEntry', where.report.number, where.report.size, where.section);
     return session.runs.length > 1 ? t('inRun', where.run.number, place) : place;
 }
 
-// The places to go to, in the session's order: [line, label].
+// The places to go to, in the session's order.
+/** @returns {Place[]} */
 function places() {
     const list = [];
     for (const run of session.runs.slice(1))
@@ -78,7 +86,7 @@ function places() {
                 continue;
             const exchange = step.kind === 'exchange' ? `R${step.p + 1} \u2194 R${column.pivot + 1}` : null;
             list.push({ line: Math.max(session.firstLine, step.line - 1), focus: step.line,
-                        label: () => t('columnEntry', report.number, report.size, step.p + 1, exchange) });
+                        label: () => t('columnEntry', report.number, report.size, step.p + 1, exchange), column: true });
         }
     return list.sort((a, b) => a.line - b.line);
 }
@@ -90,13 +98,15 @@ function menuItems() {
 }
 
 function makeMenu() {
-    const items = places().map(place => {
+    finder.places = places();
+    const items = finder.places.map((place, index) => {
         const item = document.createElement('button');
         item.type = 'button';
         item.setAttribute('role', 'menuitem');
         item.tabIndex = -1;
         item.dataset.line = String(place.line);
         item.dataset.focus = String(place.focus);
+        item.dataset.place = String(index);
         item.textContent = place.label();
         return item;
     });
@@ -131,6 +141,8 @@ finder.menu.addEventListener('click', event => {
     if (!(item instanceof HTMLElement))
         return;
     closeMenu(true);
+    const place = finder.places[Number(item.dataset.place)];
+    finder.gone = place?.column ? place : null;
     view.goToLine(Number(item.dataset.line), Number(item.dataset.focus));
 });
 finder.menu.addEventListener('keydown', event => {

@@ -115,6 +115,9 @@ describe(`the steps in ${engine}`, () => {
                          ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, no exchange']);
         await goTo(page, 'Report 1 (3 \u00d7 3): column 2, no exchange');
         const column = await settled(page);
+        // The line above the console names the column gone to, not only its section.
+        await page.waitFor(() => document.getElementById('where').textContent ===
+                                 'Report 1 (3 \u00d7 3): column 2, no exchange', 5000);
         assert.ok(column.includes('R\u2082 (pivot)1.000002.000000.50000R\u20831.000004.000000.25000'), column);
         assert.ok(column.includes('No row below measures strictly more than row 2: row 2 keeps the pivot'), column);
         assert.ok(column.includes('they are not taken again from the rows as they stand now'), column);
