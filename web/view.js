@@ -516,6 +516,14 @@ view.box.addEventListener('scroll', () => {
     view.follow = atBottom();
     scheduleDraw();
 });
+// The answer field given the focus (Tab, a click, a key that brings it)
+// is scrolled into view by the browser: the student did not move the
+// view, so the line it was about stays its subject, as a place gone to,
+// until the student moves the view.
+view.answer.addEventListener('focus', () => {
+    if (!view.follow)
+        view.target = { line: focusLine(), top: null };
+});
 window.addEventListener('resize', () => {
     measure();
     scheduleDraw();

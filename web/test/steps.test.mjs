@@ -182,14 +182,19 @@ describe(`the steps in ${engine}`, () => {
         assert.equal(run.split('Report 1 (3 \u00d7 3)\n').length - 1, 8);
         assert.ok(run.includes('  R\u2082 \u2194 R\u2083\n\n\ud589\ub82c\n   2.00000   1.00000   1.00000     |'), run);
         await page.click('#whole-run');
-        // [ goes back. At the empty prompt ] moves on from the printout in
-        // view; typed into a prompt that holds text, it is the prompt's.
+        // [ goes back. At the empty prompt ] moves on from the step in view,
+        // the student's place, which the prompt taking the focus (by Tab,
+        // the browser scrolling it into view) does not move; typed into a
+        // prompt that holds text, it is the prompt's.
         await page.press('[');
         assert.match(await settled(page), /^Report 1 \(3 \u00d7 3\)Pivot search in column 1/);
-        await page.focus('#answer');
+        await page.focus('#console');
+        await page.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+        assert.match(await settled(page), /^Report 1 \(3 \u00d7 3\)Pivot search in column 1/);
         await page.press(']');
         const told = await textOf(page, '#step-told');
-        assert.notEqual(told, 'Column 1: elimination below the pivot in row 1.');
+        assert.equal(told, 'Column 2: R\u2082 \u2194 R\u2083, the pivot in row 3.');
         assert.equal(await page.evaluate(() => document.getElementById('answer').value), '');
         await page.type('1');
         await page.press(']');
