@@ -22,6 +22,10 @@ struct DataReading {
                                // character's
     DataEnd how;
     std::size_t first_empty;   // offset of the first sign or point without a digit, or no_offset
+    std::size_t first_infinite;   // offset of the first number beyond a double's range, read as
+                                  // infinity, or no_offset
+    std::size_t first_zeroed;     // offset of the first number with a digit other than 0 that is
+                                  // read as 0 (below a double's range), or no_offset
 };
 
 constexpr std::size_t no_offset = ~std::size_t(0);

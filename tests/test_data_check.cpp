@@ -25,6 +25,7 @@ struct Case {
     std::size_t end;
     DataEnd how;
     std::size_t first_empty;
+    std::size_t first_infinite = no_offset, first_zeroed = no_offset;
 };
 
 void expect_readings(const Case *cases, std::size_t count)
@@ -37,6 +38,8 @@ void expect_readings(const Case *cases, std::size_t count)
         EXPECT_EQ(got.end, c.end) << c.name;
         EXPECT_EQ(got.how, c.how) << c.name;
         EXPECT_EQ(got.first_empty, c.first_empty) << c.name;
+        EXPECT_EQ(got.first_infinite, c.first_infinite) << c.name;
+        EXPECT_EQ(got.first_zeroed, c.first_zeroed) << c.name;
     }
 }
 
@@ -63,6 +66,31 @@ TEST(DataCheck, WhereTheReadingEnds)
         {"numbers without blanks", "1-2 1.5.5", 4, 4, 9, DataEnd::blanks, no_offset},
     };
     expect_readings(cases, sizeof cases / sizeof cases[0]);
+}
+
+// The first number read as infinity, beyond the largest double, and the
+// first whose digits are not all 0 read as 0, below the smallest: where
+// they begin. A subnormal is in range, and 0 written any way is 0.
+TEST(DataCheck, NumbersBeyondADoublesRange)
+{
+    const struct {
+        const char *name;
+        std::string file;
+        std::size_t first_infinite, first_zeroed;
+    } cases[] = {
+        {"in range", "1.7976931348623157e308 -4.9e-324 0.000e-999 0 -0", no_offset, no_offset},
+        {"1e400", "1 2\n1e400 -1e400", 4, no_offset},
+        {"400 digits", "7 " + std::string(400, '9'), 2, no_offset},
+        {"1e-400", "1 -1e-400 2e-400", no_offset, 2},
+        {"a point, zeros, then a digit", "5 .0000e3 0.00001e-330", no_offset, 10},
+        {"both, the first of each", "1e-999 2 3e999 1e-400", 9, 0},
+        {"after the reading stops, none", "1 x 1e400", no_offset, no_offset},
+    };
+    for (const auto &c : cases) {
+        DataReading got = check(c.file);
+        EXPECT_EQ(got.first_infinite, c.first_infinite) << c.name;
+        EXPECT_EQ(got.first_zeroed, c.first_zeroed) << c.name;
+    }
 }
 
 // For every file of the reader's own table, read into a matrix large
@@ -139,9 +167,9 @@ TEST(DataCheck, LargeFiles)
     const Case cases[] = {
         {"the sample", "1 2 3\n4 5 6\n7 8 10\n", 9, 9, 19, DataEnd::blanks, no_offset},
         {"a 200 x 200 matrix", grid(200), 40000, 40000, 306290, DataEnd::blanks, no_offset},
-        {"a number of 400 digits", "1" + std::string(399, '2') + " -5", 2, 2, 403, DataEnd::blanks, no_offset},
+        {"a number of 400 digits", "1" + std::string(399, '2') + " -5", 2, 2, 403, DataEnd::blanks, no_offset, 0},
         {"a number of 100,000 digits", "3." + std::string(100000, '1') + "e-99999 7\n", 2, 2, 100012,
-         DataEnd::blanks, no_offset},
+         DataEnd::blanks, no_offset, no_offset, 0},
         {"a 1000 x 1000 matrix, then a letter", large(), 1000000, 1000000, 9000000, DataEnd::character, no_offset},
         {"after it, a small file again", "1 - 2", 2, 3, 5, DataEnd::blanks, 2},
     };

@@ -16,9 +16,12 @@ extern unsigned char __heap_base;
 namespace {
 
 // numbers, entries, end, how (0 blanks, 1 Ctrl-Z, 2 a character), first
-// empty entry (-1 for none): doubles, which hold every count of a 4 GiB
+// empty entry, first number read as infinity, first read as 0 below the
+// range (each -1 for none): doubles, which hold every count of a 4 GiB
 // memory exactly, and which JavaScript reads as they are.
-double reading[5];
+double reading[7];
+
+double offset_or_none(std::size_t offset) { return offset == no_offset ? -1 : static_cast<double>(offset); }
 
 constexpr std::size_t page = 65536;
 
@@ -54,6 +57,8 @@ extern "C" __attribute__((export_name("check_file"))) double *check_file(std::si
     reading[1] = static_cast<double>(got.entries);
     reading[2] = static_cast<double>(got.end);
     reading[3] = got.how == DataEnd::blanks ? 0 : got.how == DataEnd::ctrl_z ? 1 : 2;
-    reading[4] = got.first_empty == no_offset ? -1 : static_cast<double>(got.first_empty);
+    reading[4] = offset_or_none(got.first_empty);
+    reading[5] = offset_or_none(got.first_infinite);
+    reading[6] = offset_or_none(got.first_zeroed);
     return reading;
 }

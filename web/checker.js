@@ -11,10 +11,11 @@
  * What the program reads of a data file: reads that gave a number, reads
  * that used something up (entries), the byte offset where the reading ends,
  * how it ends ("blanks" at the end of the data, "ctrl-z", or a "character"
- * that no number can begin with), and the offset of the first sign or point
- * without a digit (or -1).
+ * that no number can begin with), the offset of the first sign or point
+ * without a digit, of the first number beyond a double's range (read as
+ * infinity) and of the first one below it (read as 0), each -1 for none.
  * @typedef {{ numbers: number, entries: number, end: number, how: 'blanks' | 'ctrl-z' | 'character',
- *             firstEmpty: number }} Reading
+ *             firstEmpty: number, firstInfinite: number, firstZeroed: number }} Reading
  */
 /**
  * check.wasm's exports.
@@ -53,8 +54,9 @@ export class Checker {
             throw new Error('the data file is too large to check');
         new Uint8Array(this.exports.memory.buffer, room, bytes.length).set(bytes);
         const at = this.exports.check_file(bytes.length);
-        const [numbers, entries, end, how, firstEmpty] = new Float64Array(this.exports.memory.buffer, at, 5);
-        return { numbers, entries, end, how: HOW[how], firstEmpty };
+        const [numbers, entries, end, how, firstEmpty, firstInfinite, firstZeroed] =
+            new Float64Array(this.exports.memory.buffer, at, 7);
+        return { numbers, entries, end, how: HOW[how], firstEmpty, firstInfinite, firstZeroed };
     }
 }
 
@@ -148,6 +150,18 @@ function meantAscii(bytes, offset) {
     return 'meantOther';
 }
 
+// The number at offset as the file writes it (the reader's form: a sign,
+// digits, a point, an exponent), its first 16 characters and "…" beyond.
+/**
+ * @param {Uint8Array} bytes
+ * @param {number} offset
+ */
+function numberText(bytes, offset) {
+    const window = String.fromCharCode(...bytes.subarray(offset, offset + 17));
+    const number = /^[+-]?\d*(?:\.\d*)?(?:[eE][+-]?\d*)?/.exec(window)?.[0] ?? '';
+    return number.length > 16 ? `${number.slice(0, 16)}\u2026` : number;
+}
+
 /**
  * The note on a file: the count, where the reading stops and why, what was
  * probably meant, and the entries that stay 0. Each sentence is
@@ -178,5 +192,11 @@ export function explain(bytes, reading) {
         const place = placeOf(bytes, reading.firstEmpty);
         sentences.push(['emptyEntry', place.line, place.column]);
     }
+    for (const [offset, key] of /** @type {Array<[number, string]>} */ ([[reading.firstInfinite, 'readAsInfinity'],
+                                                                         [reading.firstZeroed, 'readAsZero']]))
+        if (offset >= 0) {
+            const place = placeOf(bytes, offset);
+            sentences.push([key, place.line, place.column, numberText(bytes, offset)]);
+        }
     return sentences;
 }

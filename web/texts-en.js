@@ -91,6 +91,12 @@ export default {
         : `Every entry after the ${ordinal(entries)} stays 0.`,
     emptyEntry: (line, column) => `A sign or point without a digit at line ${line}, column ${column} takes ` +
                                   'an entry of its own, which stays 0.',
+    readAsInfinity: (line, column, number) => `The number at line ${line}, column ${column} (${number}) is beyond ` +
+        'the largest that a double holds: the program reads it as infinity (inf), as on the console, and every ' +
+        'number of the report that it reaches is inf or nan.',
+    readAsZero: (line, column, number) => `The number at line ${line}, column ${column} (${number}) is nearer 0 ` +
+        'than the smallest that a double holds: the program reads it as 0, as on the console, and the report ' +
+        'goes on as if the entry were 0.',
     stopsAtByte: (line, column, value) => `It stops reading at line ${line}, column ${column}: the byte ` +
         `0x${value.toString(16).toUpperCase().padStart(2, '0')}, which is no UTF-8 (the file may be in another encoding).`,
     meantMinus: 'This is probably meant as a minus sign: type - (the hyphen-minus key) instead.',

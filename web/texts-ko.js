@@ -81,6 +81,12 @@ export default {
         : `${count(entries)}번째 뒤의 원소는 모두 0으로 남습니다.`,
     emptyEntry: (line, column) => `${line}번째 줄 ${column}번째 칸의 숫자 없는 부호나 소수점이 원소 하나를 ` +
                                   '차지하고, 그 원소는 0으로 남습니다.',
+    readAsInfinity: (line, column, number) => `${line}번째 줄 ${column}번째 칸의 숫자(${number})는 double이 담을 수 ` +
+        '있는 가장 큰 수보다 큽니다: 프로그램은 콘솔에서처럼 이 숫자를 무한대(inf)로 읽고, 이 숫자가 닿는 ' +
+        '보고서의 숫자는 모두 inf나 nan이 됩니다.',
+    readAsZero: (line, column, number) => `${line}번째 줄 ${column}번째 칸의 숫자(${number})는 double이 담을 수 ` +
+        '있는 가장 작은 수보다 0에 가깝습니다: 프로그램은 콘솔에서처럼 이 숫자를 0으로 읽고, 보고서는 이 ' +
+        '원소가 0인 것처럼 이어집니다.',
     stopsAtByte: (line, column, value) => `${line}번째 줄 ${column}번째 칸에서 읽기를 멈춥니다: 바이트 ` +
         `0x${value.toString(16).toUpperCase().padStart(2, '0')}은(는) UTF-8이 아닙니다 (파일이 다른 인코딩일 수 있습니다).`,
     meantMinus: '아마 빼기 부호일 것입니다: 대신 - (하이픈-마이너스 키)를 입력하세요.',

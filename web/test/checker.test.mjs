@@ -49,21 +49,23 @@ function large() {
     return bytes;
 }
 
-// name, file, then numbers, entries, end, how, first empty entry.
+// name, file, then numbers, entries, end, how, first empty entry, first
+// number read as infinity, first read as 0.
 const CASES = [
-    ['the sample', ascii('1 2 3\n4 5 6\n7 8 10\n'), 9, 9, 19, 'blanks', -1],
-    ['a 200 x 200 matrix', grid(200), 40000, 40000, 306290, 'blanks', -1],
-    ['a number of 400 digits', ascii('1' + '2'.repeat(399) + ' -5'), 2, 2, 403, 'blanks', -1],
-    ['a number of 100,000 digits', ascii('3.' + '1'.repeat(100000) + 'e-99999 7\n'), 2, 2, 100012, 'blanks', -1],
-    ['a 1000 x 1000 matrix, then a letter', large(), 1000000, 1000000, 9000000, 'character', -1],
-    ['after it, a small file again', ascii('1 - 2'), 2, 3, 5, 'blanks', 2],
+    ['the sample', ascii('1 2 3\n4 5 6\n7 8 10\n'), 9, 9, 19, 'blanks', -1, -1, -1],
+    ['a 200 x 200 matrix', grid(200), 40000, 40000, 306290, 'blanks', -1, -1, -1],
+    ['a number of 400 digits', ascii('1' + '2'.repeat(399) + ' -5'), 2, 2, 403, 'blanks', -1, 0, -1],
+    ['a number of 100,000 digits', ascii('3.' + '1'.repeat(100000) + 'e-99999 7\n'), 2, 2, 100012, 'blanks', -1, -1, 0],
+    ['a 1000 x 1000 matrix, then a letter', large(), 1000000, 1000000, 9000000, 'character', -1, -1, -1],
+    ['after it, a small file again', ascii('1 - 2'), 2, 3, 5, 'blanks', 2, -1, -1],
 ];
 
 describe('the data file\'s check', () => {
     it('reads every file as the program does, one after another in one instance', async () => {
         const checker = await Checker.create(module);
-        for (const [name, file, numbers, entries, end, how, firstEmpty] of CASES)
-            assert.deepEqual(checker.read(file), { numbers, entries, end, how, firstEmpty }, name);
+        for (const [name, file, numbers, entries, end, how, firstEmpty, firstInfinite, firstZeroed] of CASES)
+            assert.deepEqual(checker.read(file), { numbers, entries, end, how, firstEmpty, firstInfinite, firstZeroed },
+                             name);
     });
 
     // The stack is the first STACK bytes of memory, which start as zeros

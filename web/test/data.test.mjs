@@ -29,7 +29,7 @@ function originalEntries(report) {
     const rows = [];
     for (let k = lines.indexOf(texts.original) + 3; lines[k]?.includes(texts.pair_separator); ++k)
         rows.push(...lines[k].split(texts.pair_separator)[0].match(/-?(\d+\.\d{5}|nan|inf)/g));
-    return rows.map(Number);
+    return rows.map(text => (text.endsWith('inf') ? (text.startsWith('-') ? -Infinity : Infinity) : Number(text)));
 }
 
 // The note beside the text area once it has been made for the text.
@@ -101,13 +101,25 @@ describe(`the data file and the work in ${engine}`, () => {
         assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(grid, '2\n-1\n')), ['2']));
         await pause(300);
         assert.equal(await page.evaluate(() => document.getElementById('report-note').hidden), true);
-        // A number of 400 digits, which the program reads as one.
+        // A number of 400 digits, which the program reads as one: as
+        // infinity, beyond a double's range, which the note names.
         const long = `1${'2'.repeat(399)} -5 6 7\n`;
         assert.equal((await noteFor(page, long)).trim(),
-                     'The program reads 4 numbers from this file: they fill the matrix of a size up to 2.');
+                     'The program reads 4 numbers from this file: they fill the matrix of a size up to 2. ' +
+                     'The number at line 1, column 1 (1222222222222222\u2026) is beyond the largest that a double ' +
+                     'holds: the program reads it as infinity (inf), as on the console, and every number of the ' +
+                     'report that it reaches is inf or nan.');
+        assert.deepEqual(originalEntries(nativeText(long, '2\n-1\n')), [Infinity, -5, 6, 7]);
         await answer(page, '2', 'waiting', 3);
         const second = withEchoes(untilLastPrompt(nativeText(long, '2\n-1\n')), ['2']);
         assert.ok((await screenText(page)).endsWith(second.slice(second.indexOf(PROMPT))));
+        // Below a double's range, 0; a subnormal is in range.
+        const small = '4.9e-324 2\n3 -1e-400\n';
+        assert.equal((await noteFor(page, small)).trim(),
+                     'The program reads 4 numbers from this file: they fill the matrix of a size up to 2. ' +
+                     'The number at line 2, column 3 (-1e-400) is nearer 0 than the smallest that a double holds: ' +
+                     'the program reads it as 0, as on the console, and the report goes on as if the entry were 0.');
+        assert.deepEqual(originalEntries(nativeText(small, '2\n-1\n')), [0, 2, 3, -0]);   // 4.9e-324 printed as 0.00000
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
