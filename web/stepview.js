@@ -11,11 +11,11 @@ import { say } from './announce.js';
 import { stepOptions } from './choices.js';
 import { explain, explanationText, told } from './explain.js';
 import { MOST_SIZE } from './fractions.js';
-import { FIELD_WIDTH, SEPARATOR, TRACE_LINES } from './layout.js';
+import { BEFORE_PRODUCT, FIELD_WIDTH, TRACE_LINES } from './layout.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
 import { session } from './session.js';
-import { rowWidth } from './shape.js';
+import { fieldsOfLine, rowWidth } from './shape.js';
 import { stepAt, stepFrom, stepsOf } from './steps.js';
 import * as view from './view.js';
 
@@ -144,6 +144,18 @@ function printoutLines(step) {
 }
 
 /**
+ * The rows of the verification's product.
+ * @param {Step} step
+ */
+function productLines(step) {
+    const lines = [];
+    const first = step.line + BEFORE_PRODUCT;
+    for (let line = first; line < first + step.steps.n && line <= session.lastLine; ++line)
+        lines.push(session.line(line));
+    return lines;
+}
+
+/**
  * A step as plain text: its place, its explanation, and the printout it made.
  * @param {Step} step
  */
@@ -157,17 +169,19 @@ function stepText(step) {
 
 /**
  * A step in LaTeX: the pair it printed as an augmented matrix, the
- * operation beside it.
+ * operation beside it; the verification's product as a matrix. The
+ * fields are found as the program writes them: one wider than its column
+ * leaves no blank before the next.
  * @param {Step} step
  */
 function stepLatex(step) {
     const n = step.steps.n;
-    const rows = printoutLines(step).slice(1).map(line => {
-        const [left, right] = line.split(SEPARATOR);
-        return [...left.trim().split(/\s+/), ...(right ?? '').trim().split(/\s+/)].join(' & ');
-    });
+    const product = step.kind === 'verification';
+    const lines = product ? productLines(step) : printoutLines(step).slice(1);
+    const rows = lines.map(line => fieldsOfLine(line, product ? 4 : 5).map(field => field.text).join(' & '));
     const operations = explain(step, stepOptions()).flatMap(part => (part.kind === 'operations' ? part.items.map(item => item.latex) : []));
-    const matrix = rows.length === 0 ? '' : `\\left[\\begin{array}{${'c'.repeat(n)}|${'c'.repeat(n)}}\n` +
+    const columns = product ? 'c'.repeat(n) : `${'c'.repeat(n)}|${'c'.repeat(n)}`;
+    const matrix = rows.length === 0 ? '' : `\\left[\\begin{array}{${columns}}\n` +
         rows.map(line => `  ${line}`).join(' \\\\\n') + '\n\\end{array}\\right]';
     const beside = operations.length === 0 ? '' : `\\quad\n\\begin{array}{l}\n` +
         operations.map(operation => `  ${operation}`).join(' \\\\\n') + '\n\\end{array}';

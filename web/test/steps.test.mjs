@@ -234,6 +234,37 @@ describe(`the steps in ${engine}`, () => {
         await page.close();
     });
 
+    it('copies as LaTeX each field as the program writes it, wide ones too, and the verification\'s product', async () => {
+        // Nearly singular: the inverse's fields are wider than their
+        // columns, with no blank between them.
+        const page = await openPage();
+        await reportOn(page, '1 2 3\n4 5 6\n7 8 9.0000001\n', '3', 2);
+        await hearCopies(page);
+        await stepsAt(page, 'Report 1 (3 \u00d7 3): 4. Result');
+        await page.click('#latex-step');
+        assert.equal(await lastCopy(page),
+                     '\\left[\\begin{array}{ccc|ccc}\n' +
+                     '  1.00000 & 0.00000 & 0.00000 & 9999998.41631 & -19999999.49929 & 10000000.08298 \\\\\n' +
+                     '  0.00000 & 1.00000 & 0.00000 & -19999998.83263 & 39999999.99858 & -20000000.16596 \\\\\n' +
+                     '  -0.00000 & -0.00000 & 1.00000 & 10000000.10518 & -20000000.21037 & 10000000.10518\n' +
+                     '\\end{array}\\right]\\quad\n' +
+                     '\\begin{array}{l}\n' +
+                     '  R_{1} \\leftarrow R_{1} \\div 7.00000 \\\\\n' +
+                     '  R_{2} \\leftarrow R_{2} \\div 0.85714 \\\\\n' +
+                     '  R_{3} \\leftarrow R_{3} \\div -0.00000\n' +
+                     '\\end{array}\n');
+        await stepsAt(page, 'Report 1 (3 \u00d7 3): 5. Verification');
+        await page.click('#latex-step');
+        await page.waitFor(() => window.copied.length > 1, 10000);
+        assert.equal(await lastCopy(page),
+                     '\\left[\\begin{array}{ccc}\n' +
+                     '  1.0666 & -0.1332 & 0.0666 \\\\\n' +
+                     '  0.1332 & 0.7335 & 0.1332 \\\\\n' +
+                     '  0.1998 & -0.3997 & 1.1998\n' +
+                     '\\end{array}\\right]\n');
+        await page.close();
+    });
+
     it('saves the run with its steps before each printout', async () => {
         const page = await openPage();
         await reportOn(page, '1 2\n3 4\n', '2', 2);
