@@ -166,6 +166,18 @@ class Writes(Preloaded):
                     after = log[[r[0] for r in log].index("F") + 1:]
                     self.assertNotIn("W", [r[0] for r in after])
 
+    def test_a_write_that_takes_nothing_after_an_interrupted_one(self):
+        # The interrupted write leaves EINTR in errno, and the write that
+        # takes nothing says nothing more: a device that takes no more, not
+        # one more interruption to retry for ever.
+        answers, matrix = self.sessions[0]
+        for k in (1, 2):
+            with self.subTest(write=k):
+                status, out, err, log = run(answers, matrix, write="%d,ZERO" % k, eintr=1)
+                self.assertEqual(made(log), ["write-ZERO"])
+                self.assertEqual((status, err), (1, e2e.encode(e2e.output_error(CAUSES["ZERO"]))))
+                self.assertEqual(out, written(log))
+
     def test_a_failed_close_at_the_end(self):
         # All the output is written, and the close says it could not be
         # kept: a failure, with its cause, after the whole report.

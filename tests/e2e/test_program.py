@@ -146,6 +146,16 @@ class Reports(unittest.TestCase):
                 self.assertEqual(out, encode(report(expected)))
                 self.assertEqual(status, 0)
 
+    def test_each_report_reads_the_file_from_its_start(self):
+        # A file with no line end leaves the reader at its end: the next
+        # report must read it again from the start, not go on from there.
+        _, once, _ = run("2\n-1\n", "1 2 3 4")
+        status, twice, _ = run("2 2 -1\n", "1 2 3 4")
+        parts = once.split(encode(PROMPT))
+        self.assertEqual(len(parts), 3)
+        self.assertEqual(twice, encode(PROMPT).join([parts[0], parts[1], parts[1], parts[2]]))
+        self.assertEqual(status, 0)
+
     def test_file_changed_between_sizes(self):
         status, out = change_between_sizes(lambda data: data.write_text("4 7\n2 6\n"), "2\n-1\n")
         self.assertEqual(out, encode(report("changed_between_sizes.txt")))
@@ -250,6 +260,16 @@ class Answers(unittest.TestCase):
         status, out, _ = run("2\n-1\n", "1 2\n3 4\n", memory_limit=limit)
         self.assertEqual(out, encode(report("example_2x2.txt")))
         self.assertEqual(status, 0)
+
+
+    def test_the_webassembly_memory(self):
+        if not PROGRAM[-1].endswith(".wasm"):
+            self.skipTest("for the WebAssembly build, whose memory is 4 GiB")
+        # 4n^2 + n doubles in 4 GiB: 11,585 passes the check (and meets the
+        # missing data file), 12,000 is refused before the file is opened.
+        status, out, _ = run("12000\n11585\n")
+        self.assertEqual(out, encode(BANNER + PROMPT + TOO_LARGE + PROMPT + FILE_ERROR))
+        self.assertEqual(status, 101)
 
 
 class Output(unittest.TestCase):

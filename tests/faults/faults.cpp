@@ -6,7 +6,8 @@
 //   GJ_FAULT_ALLOC=K          the K-th allocation returns null (ENOMEM)
 //   GJ_FAULT_WRITE=K[,ENOSPC] the K-th write to standard output fails (EIO)
 //   GJ_FAULT_WRITE=K,ZERO     the K-th write takes nothing and returns 0, with
-//                             errno left as an earlier call left it (ENOENT)
+//                             errno left as an earlier call left it (ENOENT,
+//                             or EINTR when calls are interrupted)
 //   GJ_FAULT_SHORT=one|random every write to standard output takes one byte,
 //                             or a random count from 1 to all
 //   GJ_FAULT_EINTR=1          every read and write is first interrupted
@@ -235,7 +236,9 @@ ssize_t write(int fd, const void *bytes, size_t size)
     }
     if (++faults.writes == faults.write_at && faults.write_errno == 0) {
         log_fault("write-ZERO", static_cast<long>(size));
-        errno = ENOENT;
+        // Interrupted, the call before this one left EINTR.
+        if (!faults.interrupt)
+            errno = ENOENT;
         return 0;
     }
     if (faults.writes == faults.write_at) {
