@@ -70,6 +70,8 @@ const pane = {
     elsewhere: false,             // and another tab changed it last
     changed: 0,                   // when the file shown was changed (ms since 1970), in whichever tab
     unkept: false,                // a change of this tab's is not yet kept
+    mine: 0,                      // when this tab changed the file shown, 0 where it came from elsewhere
+    taken: 0,                     // the newest change that this tab took from elsewhere (kept, another tab)
     /** @type {Sentence | null} */
     failed: null,                 // why the sample could not be had, as a sentence of the note
     /** @type {Sentence | null} */
@@ -152,6 +154,9 @@ export function checkerFailed(file, status) {
  */
 function showFile(bytes, loaded, keptAt = null, keep = true) {
     pane.had = true;
+    pane.mine = keptAt === null && keep ? Date.now() : 0;
+    if (keptAt !== null)
+        pane.taken = Math.max(pane.taken, keptAt);
     pane.failed = null;
     pane.bytes = bytes;
     pane.edited = false;
@@ -203,7 +208,10 @@ function showSentences(sentences) {
     pane.note.replaceChildren(...parts);
 }
 
-const keptValue = () => ({ bytes: fileBytes(), loaded: pane.loaded, time: pane.changed, tab: tab.id, own: pane.own });
+// A kept file says which change of another tab's it was made over (base):
+// a tab whose own change is newer than that sees it replaced unseen.
+const keptValue = () => ({ bytes: fileBytes(), loaded: pane.loaded, time: pane.changed, tab: tab.id, own: pane.own,
+                           base: pane.taken });
 
 /** @param {number} delay */
 function keepLater(delay) {
@@ -250,6 +258,7 @@ function edited() {
     pane.kept = false;
     pane.elsewhere = false;
     pane.changed = Date.now();
+    pane.mine = pane.changed;
     pane.version += 1;
     pane.replaced = null;
     pane.undoNote.hidden = true;
@@ -326,6 +335,9 @@ export async function openDataFile(fetchBytes) {
         pane.kept = pane.own;
         pane.elsewhere = tab.known && kept.tab !== tab.id;
         showFile(kept.bytes, kept.loaded === true, kept.time ?? 0);
+        // This tab's own change, kept as it went: still its own.
+        if (kept.tab === tab.id)
+            pane.mine = kept.time ?? 0;
         return;
     }
     // The sample, untouched, is not kept: it is no file of the student's.
@@ -375,12 +387,21 @@ onKept(async (name, atOnce) => {
         clearTimeout(pane.keepTimer);
     pane.keepTimer = null;
     pane.unkept = false;
+    // A change of this tab's that the other tab never saw is not lost
+    // without a word: Undo has it back.
+    const now = fileBytes();
+    const unseen = pane.mine > 0 && !((kept.base ?? 0) >= pane.mine) &&
+        !(now.length === kept.bytes.length && now.every((byte, k) => byte === kept.bytes[k]));
+    const replaced = unseen ? { bytes: now, loaded: pane.loaded, own: pane.own } : null;
     pane.own = kept.own !== false;
     pane.kept = true;
     pane.elsewhere = true;
-    pane.replaced = null;
-    pane.undoNote.hidden = true;
+    pane.replaced = replaced;
     showFile(kept.bytes, kept.loaded === true, kept.time);
+    show(pane.undoText, 'replacedInAnotherTab');
+    pane.undoNote.hidden = replaced === null;
+    if (replaced !== null)
+        say('replacedInAnotherTab');
     if (atOnce !== null)
         keepNewer(KEPT, atOnce);
 });

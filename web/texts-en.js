@@ -27,6 +27,7 @@ export default {
     sample: 'The sample',
     undo: 'Undo',
     sampleReplaced: 'The sample replaced your matrix.',
+    replacedInAnotherTab: 'A later change in another tab replaced your change here.',
     dataHint: 'Numbers separated by blanks: for a size n the first n\u00d7n are taken, row by row. The ' +
               'program reads the file again at every size, so an edit here is seen at the next size. ' +
               'The file stays in this browser for your next visit.',

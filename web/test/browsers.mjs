@@ -123,7 +123,12 @@ function puppeteerPage(page) {
             await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
         },
         focus: selector => page.focus(selector),
-        click: selector => page.click(selector),
+        // A person clicks in the tab in front; a tab behind draws no
+        // frames, and the click would wait for one.
+        async click(selector) {
+            await page.bringToFront();
+            await page.click(selector);
+        },
         type: text => page.keyboard.type(text),
         // A key with the modifiers held down (Control, Shift, Meta, Alt).
         async press(key, modifiers = []) {

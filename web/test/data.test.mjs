@@ -214,7 +214,7 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.close();
     });
 
-    it('keeps the newest edit of any tab, and shows it in a tab whose file another changed, saying so', async () => {
+    it('keeps the newest edit of any tab, shows it in a tab whose file another changed, saying so, and offers back an edit it replaced unseen', async () => {
         const first = await openPage();
         const second = await openTab(first);
         const file = page => page.evaluate(() => document.getElementById('data').value);
@@ -234,6 +234,12 @@ describe(`the data file and the work in ${engine}`, () => {
         assert.equal(await file(second), '9 8\n7 6\n');
         assert.equal(await file(first), '9 8\n7 6\n');
         assert.match(await textOf(first, '#file-note'), another);
+        // The first tab's edit, which the second never saw, is said to be
+        // replaced, with Undo to have it back; the second has nothing to undo.
+        const offered = page => page.evaluate(() => !document.getElementById('undo-note').hidden &&
+                                                    document.getElementById('undo-text').textContent);
+        assert.equal(await offered(first), 'A later change in another tab replaced your change here.');
+        assert.equal(await offered(second), false);
         await first.reload();
         await waitFor(first, 'waiting', 1);
         assert.equal(await file(first), '9 8\n7 6\n');
@@ -253,6 +259,20 @@ describe(`the data file and the work in ${engine}`, () => {
         // And the program reads it.
         await answer(first, '2', 'waiting', 2);
         assert.equal(await screenText(first), withEchoes(untilLastPrompt(nativeText('9 8\n7 6\n', '2\n-1\n')), ['2']));
+        // Undo in the tab whose edit was replaced has it back, in both
+        // tabs; an edit made over the other tab's, seen, offers nothing.
+        await editData(first, '1 1\n1 1\n');
+        await editData(second, '2 2\n2 2\n');
+        await first.waitFor(() => !document.getElementById('undo-note').hidden, 5000);
+        assert.equal(await file(first), '2 2\n2 2\n');
+        await first.click('#undo');
+        assert.equal(await file(first), '1 1\n1 1\n');
+        await second.waitFor(() => document.getElementById('data').value === '1 1\n1 1\n', 5000);
+        assert.equal(await offered(second), false);
+        assert.equal(await offered(first), false);
+        await editData(second, '3 3\n3 3\n');
+        await first.waitFor(() => document.getElementById('data').value === '3 3\n3 3\n', 5000);
+        assert.equal(await offered(first), false);
         await second.close();
         await first.close();
     });
