@@ -49,8 +49,8 @@ export const entryName = (r, c) => `a${subscript(r + 1)},${subscript(c + 1)}`;
 /** @param {number} r */
 const latexRow = r => `R_{${r + 1}}`;
 
-/** A small figure, as 2.22e-16; 0 as 0. @param {number} value */
-const small = value => (Number.isNaN(value) ? 'nan' : value === 0 ? '0' : value.toExponential(2));
+/** A small figure, as 2.22e-16; 0 as 0; NaN and infinity as the program writes them. @param {number} value */
+const small = value => (Number.isNaN(value) ? 'nan' : value === Infinity ? 'inf' : value === 0 ? '0' : value.toExponential(2));
 
 /**
  * The exact run of a step's report, made once a report.

@@ -294,6 +294,21 @@ const CASES = [
          '1열: 1행의 피벗 아래를 소거.',
      ],
     ],
+    // a check that is infinite, with no NaN: singular too, and written
+    // as the program writes it (the last row's pivot is 2.2e-316, whose
+    // reciprocal overflows)
+    ['1 1e-300\n1 1.0000000000000002e-300\n', 2, ['verification'], {},
+     [
+         'The largest |P − I| entry, P being the product printed here, is inf: beyond the bound of 1e-8.',
+         'The matrix is singular: the product holds infinities or NaNs, and there is no inverse.',
+         'Report 5: the check of the product.',
+     ],
+     [
+         '여기 출력된 곱 P에서 |P − I|의 가장 큰 원소는 inf로, 한계 1e-8을 넘습니다.',
+         '행렬이 특이합니다: 곱에 무한대나 NaN이 있으며, 역행렬은 없습니다.',
+         '보고서 5: 곱의 검산.',
+     ],
+    ],
 ];
 
 describe('the explanation of a step', () => {
