@@ -259,11 +259,23 @@ describe(`the console in ${engine}`, () => {
         await page.close();
     });
 
-    it('shows the prompt after a report on a phone and at 200% zoom', async () => {
-        for (const [width, height, scale] of [[390, 844, 3], [640, 450, 2], [320, 225, 4]]) {
+    it('shows the prompt after a report, the answer field after its text, on a phone and at 200% zoom', async () => {
+        for (const [width, height, scale] of [[1280, 900, 1], [390, 844, 3], [640, 450, 2], [320, 225, 4]]) {
             const { page } = await reported(10, { width, height, scale });
             await pause(300);
             assert.ok(await onScreen(page), `the answer field is off screen at ${width} x ${height}`);
+            // On the prompt's line, from where its text ends (within a pixel
+            // or two of rounding), never over it.
+            const [field, prompt] = await page.evaluate(prompt => {
+                const line = [...document.getElementById('lines').children].findLast(node => node.textContent === prompt);
+                const range = document.createRange();
+                range.selectNodeContents(line);
+                const box = document.getElementById('answer').getBoundingClientRect();
+                const text = range.getBoundingClientRect();
+                return [[box.left, box.top, box.bottom], [text.right, text.top, text.bottom]];
+            }, PROMPT);
+            assert.ok(Math.abs(field[0] - prompt[0]) <= 2 && field[1] < prompt[2] && field[2] > prompt[1],
+                      `the answer field at ${field} beside the prompt at ${prompt}, at ${width} x ${height}`);
             await page.close();
         }
     });

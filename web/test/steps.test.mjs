@@ -53,6 +53,24 @@ async function findText(page, query) {
     return settled(page);
 }
 
+// What each of the step's marks lies over, as a person reads it: its kind
+// and the columns of the console's line under it.
+const marked = page => page.evaluate(() => [...document.querySelectorAll('#marks > div')].map(mark => {
+    const box = mark.getBoundingClientRect();
+    const middle = (box.top + box.bottom) / 2;
+    const line = [...document.getElementById('lines').children].find(node => {
+        const at = node.getBoundingClientRect();
+        return at.top <= middle && middle < at.bottom;
+    });
+    const probe = document.createElement('span');
+    probe.textContent = 'x'.repeat(100);
+    line.append(probe);
+    const width = probe.getBoundingClientRect().width / 100;
+    probe.remove();
+    const from = Math.round((box.left - line.getBoundingClientRect().left) / width);
+    return [mark.className, line.textContent.slice(from, from + Math.round(box.width / width))];
+}));
+
 const SOURCE = 'Every figure here is one that the engine itself used in this report.';
 
 describe(`the steps in ${engine}`, () => {
@@ -160,9 +178,23 @@ describe(`the steps in ${engine}`, () => {
         await page.press(']');
         assert.match(await settled(page), /Row 3 measures the most \(0\.33333\)/);
         assert.equal(await textOf(page, '#step-told'), 'Column 2: R\u2082 \u2194 R\u2083, the pivot in row 3.');
-        // Its marks: the pivot entry and the two rows exchanged.
-        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#marks > div')].map(mark => mark.className)),
-                         ['step-row', 'step-row', 'step-pivot']);
+        // Its marks: the two rows exchanged and the pivot entry.
+        assert.deepEqual(await marked(page), [
+            ['step-row', '   0.00000   3.00000   5.00000     |       -4.00000   0.00000   1.00000'],
+            ['step-row', '   0.00000   1.00000   1.00000     |       -2.00000   1.00000   0.00000'],
+            ['step-pivot', '   3.00000'],
+        ]);
+        // A backward pass marks the rows above the pivot that it changed,
+        // not the pivot's row.
+        await goTo(page, 'Report 1 (3 \u00d7 3): 3. Backward');
+        assert.match(await settled(page), /above the pivot a\u2083,\u2083/);
+        assert.deepEqual(await marked(page), [
+            ['step-row', '   2.00000   1.00000   0.00000     |       -0.00000   1.50000  -0.50000'],
+            ['step-row', '   0.00000   3.00000   0.00000     |       -9.00000   7.50000  -1.50000'],
+            ['step-pivot', '  -0.66667'],
+        ]);
+        await goTo(page, 'Report 1 (3 \u00d7 3): column 2, R2 \u2194 R3');
+        assert.match(await settled(page), /Row 3 measures the most/);
         await hearCopies(page);
         await page.click('#latex-step');
         assert.equal(await lastCopy(page),
