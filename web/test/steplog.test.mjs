@@ -52,6 +52,29 @@ describe('the step log of the WebAssembly program', () => {
         assert.deepEqual(reports, [3, 1, 0]);
         assert.equal(records.length / WIDTH, 21 + 4 + 2);
     });
+
+    it('keeps every record of a report whose log outgrows its first block, sizes 52 to 56', () => {
+        // The log grows while it holds a full block of the program's at
+        // these sizes; a record lost or kept twice there shows in the counts.
+        for (let n = 52; n <= 56; ++n) {
+            const matrix = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) =>
+                String((3 * i + 7 * j) % 11 - 5 + (i === j ? 20 : 0))).join(' ')).join('\n') + '\n';
+            const records = stepsOf(matrix, `${n}\n-1\n`);
+            const count = kind => {
+                let found = 0;
+                for (let at = 0; at < records.length; at += WIDTH)
+                    found += records[at] === STEP[kind] ? 1 : 0;
+                return found;
+            };
+            const searched = [];
+            for (let at = 0; at < records.length; at += WIDTH)
+                if (records[at] === STEP.candidate && records[at + 1] === records[at + 2])
+                    searched.push(records[at + 1]);
+            assert.deepEqual(searched, Array.from({ length: n - 1 }, (_, p) => p), `size ${n}`);
+            assert.deepEqual(['report', 'scale', 'candidate', 'pivot', 'multiplier', 'divisor'].map(count),
+                             [1, n, n * (n + 1) / 2 - 1, n - 1, n * (n - 1), n], `size ${n}`);
+        }
+    });
 });
 
 // What readSteps must find, read record by record: each column's
