@@ -154,6 +154,8 @@ function puppeteerPage(page) {
             for (const modifier of [...modifiers].reverse())
                 await page.keyboard.up(puppeteerKeys[modifier]);
         },
+        // Clicks at a point in quick succession, as a double or triple click.
+        clicks: ([x, y], count) => page.mouse.click(x, y, { count }),
         wheel: (x, y, deltaY) => page.mouse.move(x, y).then(() => page.mouse.wheel({ deltaY })),
         async upload(selector, file) {
             const input = await page.$(selector);
@@ -398,6 +400,10 @@ function webDriverPage(call, close) {
                   actions: [...pauses(held.length), ...moves] },
             ] });
         },
+        clicks: ([x, y], count) => pointer([
+            { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+            ...Array.from({ length: count }, () => [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]).flat(),
+        ]),
         wheel: (x, y, deltaY) => call('POST', '/actions', { actions: [{ type: 'wheel', id: 'wheel', actions: [
             { type: 'scroll', x: Math.round(x), y: Math.round(y), deltaX: 0, deltaY, origin: 'viewport' },
         ] }] }),

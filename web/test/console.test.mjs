@@ -134,6 +134,14 @@ describe(`the console in ${engine}`, () => {
             await page.press('c', ['Control']);
             assert.equal(await lastCopy(page), lines[row].slice(0, copied), `to column ${at}`);
         }
+        // A double click takes the number under it, a triple click its line.
+        const second = lines[row].match(/^ *\S+ +/)[0].length + 1;
+        for (const [count, copied] of [[2, lines[row].match(/^ *\S+ +(\S+)/)[1]], [3, lines[row]]]) {
+            await page.clicks(await pointOf(page, texts.result, second, row - title), count);
+            await page.evaluate(() => { window.copied = []; });
+            await page.press('c', ['Control']);
+            assert.equal(await lastCopy(page), copied, `${count} clicks`);
+        }
         await page.close();
     });
 
