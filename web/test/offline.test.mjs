@@ -83,6 +83,9 @@ describe(`the page without a network in ${engine}`, () => {
         const page = await openPage();
         await answer(page, '3', 'waiting', 2);
         const { names, files } = await keptWhole(page);
+        // Installed and active, the first version offers no new one.
+        assert.equal(await offlineNote(page), null);
+        assert.equal(await page.evaluate(() => document.getElementById('update').hidden), true);
         const { version, files: listed } = workerOf(site);
         // The version: the files' names and their content's hashes.
         const listing = listed.map(name => `${name} ${crypto.createHash('sha256')
