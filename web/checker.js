@@ -181,7 +181,9 @@ export function explain(bytes, reading) {
         } else {
             sentences.push(character.text !== undefined ? ['stopsAt', place.line, place.column, character.text]
                                                         : ['stopsAtByte', place.line, place.column, character.byte ?? 0]);
-            sentences.push([character.meant]);
+            // A mark inside the file is no start of it: most often one
+            // left where two files were joined.
+            sentences.push([character.meant === 'meantBom' ? 'meantBomInside' : character.meant]);
         }
         sentences.push(['restZero', reading.entries]);
     } else if (reading.how === 'ctrl-z') {

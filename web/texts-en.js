@@ -109,6 +109,8 @@ export default {
     meantHex: 'The program reads no hexadecimal numbers: write the number in decimal.',
     meantBom: 'This file begins with a UTF-8 byte order mark (an invisible U+FEFF). Save the file ' +
               'without it, or delete the mark here.',
+    meantBomInside: 'This is a UTF-8 byte order mark, which cannot be seen: one is often left where two files ' +
+                    'were joined. Delete it.',
     meantSpace: 'This space is not one of the blanks the program skips: type an ordinary space.',
     meantOther: 'The program reads only ASCII digits, signs, points, exponents and blanks.',
     keptFile: 'This is your file from your last visit, kept in this browser.',

@@ -70,6 +70,9 @@ describe(`the data file and the work in ${engine}`, () => {
             ['a byte order mark', '\uFEFF1 2\n3 4\n', 0, [1, 1],
              `${reads(0, null)} This file begins with a UTF-8 byte order mark (an invisible U+FEFF). Save the file ` +
              'without it, or delete the mark here. Every entry of the matrix stays 0.'],
+            ['a byte order mark inside', '1 2\n\uFEFF3 4\n', 2, [2, 1],
+             `${reads(2, 1)} It stops reading at line 2, column 1: U+FEFF. This is a UTF-8 byte order mark, which ` +
+             'cannot be seen: one is often left where two files were joined. Delete it. Every entry after the 2nd stays 0.'],
         ];
         for (const [name, file, count, stop, note] of cases) {
             assert.equal((await noteFor(page, file)).trim(), note, name);
