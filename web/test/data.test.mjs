@@ -321,8 +321,11 @@ describe(`the data file and the work in ${engine}`, () => {
         await answer(page, '-1', 'ended', 4);
         const text = await screenText(page);
         assert.ok(text.startsWith(withEchoes(nativeText(sample, '3\n-1\n'), ['3', '-1'])));
-        // The run at the bottom, in view, is the one saved.
+        // The run at the bottom, in view, is the one saved, from its own
+        // first line, not the page's line between the runs.
         assert.deepEqual((await saved(page, '#save-cp949')).bytes, native(sample, '2\n-1\n'));
+        assert.equal((await saved(page, '#save-utf8')).bytes.toString('utf8'),
+                     withEchoes(nativeText(sample, '2\n-1\n'), ['2', '-1']));
         // Scrolled up to the first run, Save saves that one.
         await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
         await pause(200);
