@@ -364,8 +364,14 @@ describe(`the data file and the work in ${engine}`, () => {
                                                          document.getElementById('restart').textContent,
                                                          document.getElementById('status').textContent,
                                                          document.getElementById('lines').lang]);
+                // The switch names the other language in that language, and
+                // is marked as in it, for a screen reader to speak it so.
+                const offered = () => page.evaluate(() => [document.getElementById('language').textContent,
+                                                           document.getElementById('language').lang]);
+                const switches = { ko: ['\ud55c\uad6d\uc5b4', 'ko'], en: ['English', 'en'] };
                 const [shown, restart, status, program] = await texts();
                 assert.deepEqual([shown, program], [code, 'ko']);
+                assert.deepEqual(await offered(), switches[other]);
                 assert.equal(restart, code === 'ko' ? '\ub2e4\uc2dc \uc2dc\uc791' : 'Start again');
                 assert.match(status, code === 'ko' ? /\uae30\ub2e4\ub9bd\ub2c8\ub2e4/ : /waits for the size/);
                 assert.deepEqual(await violations(page), [], `${lang}: axe`);
@@ -373,10 +379,12 @@ describe(`the data file and the work in ${engine}`, () => {
                 // The other table may have to come first.
                 await page.waitFor(other => document.documentElement.lang === other, 10000, other);
                 assert.equal((await texts())[0], other);
+                assert.deepEqual(await offered(), switches[code]);
                 assert.deepEqual(await violations(page), [], `${lang}, switched: axe`);
                 await page.reload();
                 await waitFor(page, 'waiting', 1);
                 assert.equal((await texts())[0], other);
+                assert.deepEqual(await offered(), switches[code]);
                 await page.close();
             } finally {
                 if (own !== browser())
