@@ -198,7 +198,7 @@ export class Session {
         const page = this.pageLines.get(line);
         if (page !== undefined)
             return pageText(page);
-        return this.decoder.decode(bytes) + (this.echoes.get(line) ?? '');
+        return this.decoder.decode(line === this.lastLine ? whole(bytes) : bytes) + (this.echoes.get(line) ?? '');
     }
 
     // The columns [from, to) of a line, as the console shows them. A
@@ -209,10 +209,10 @@ export class Session {
         const bytes = this.bytes(start, Math.min(end, start + to + 1));
         let first = 0;
         while (first < from && first < bytes.length)
-            first += bytes[first] >= 0x81 ? 2 : 1;
+            first = characterEnd(bytes, first);
         let last = first;
         while (last < to && last < bytes.length)
-            last += bytes[last] >= 0x81 ? 2 : 1;
+            last = characterEnd(bytes, last);
         if (last > bytes.length)
             last -= 2;
         const pad = first > from && first <= bytes.length ? ' ' : '';
@@ -237,10 +237,10 @@ export class Session {
         const bytes = this.bytes(start, Math.min(end, start + column + 1));
         let at = 0;
         while (at < bytes.length) {
-            const size = bytes[at] >= 0x81 ? 2 : 1;
-            if (at + size > column)
-                return after && at < column ? at + size : at;
-            at += size;
+            const next = characterEnd(bytes, at);
+            if (next > column)
+                return after && at < column ? next : at;
+            at = next;
         }
         if (column <= end - start)
             return column;
@@ -538,6 +538,21 @@ function holds(bytes, part, matchCase) {
                 return true;
         }
     return false;
+}
+
+// Where the character at `at` of a line's code page 949 bytes ends: a byte
+// from 0x81 up leads a two-byte character, two columns wide.
+/** @param {Uint8Array} bytes @param {number} at */
+const characterEnd = (bytes, at) => at + (bytes[at] >= 0x81 ? 2 : 1);
+
+// The bytes of the line that is still being written, without the first
+// byte of a character whose second has not come yet.
+/** @param {Uint8Array} bytes */
+function whole(bytes) {
+    let at = 0;
+    while (at < bytes.length)
+        at = characterEnd(bytes, at);
+    return at > bytes.length ? bytes.subarray(0, at - 2) : bytes;
 }
 
 const unfold = byte => (byte >= 0x61 && byte <= 0x7a ? byte - 32 : byte);

@@ -172,6 +172,16 @@ describe('the kept session', () => {
         for (const [line, from, to, shown] of cases)
             assert.equal(session.columns(line, from, to), shown, `line ${line}, columns ${from} to ${to}`);
         assert.deepEqual([session.width(0), session.width(1)], [14, 8]);
+        // While the output streams, a line whose bytes so far end inside
+        // the syllable shows the letters before it, never a U+FFFD; the
+        // syllable comes whole with its second byte.
+        const streaming = new Session(Infinity, unpackers);
+        const cut = elimination.indexOf(Buffer.from(',')) - 1;
+        streaming.append(rawChunk(elimination.subarray(0, cut), true));
+        assert.deepEqual([streaming.columns(0, 0, 100), streaming.columns(0, 0, 12), streaming.columns(0, 11, 13),
+                          streaming.line(0)], ['elimination', 'elimination', '', 'elimination']);
+        streaming.append(rawChunk(elimination.subarray(cut, cut + 2), true));
+        assert.deepEqual([streaming.columns(0, 0, 100), streaming.columns(0, 11, 13)], ['elimination\ud6c4,', '\ud6c4']);
     });
 
     it('shows what is typed while the program writes on a line of its own, before the row it would cut', () => {
