@@ -204,7 +204,7 @@ serve-web: web
 WEB_BROWSERS ?= chromium firefox webkit
 comma := ,
 web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
-NODE_TESTS = check.test.mjs checker.test.mjs compare.test.mjs engine.test.mjs explain.test.mjs fractions.test.mjs session.test.mjs steplog.test.mjs texts.test.mjs
+NODE_TESTS = check.test.mjs checker.test.mjs compare.test.mjs engine.test.mjs explain.test.mjs fractions.test.mjs session.test.mjs steplog.test.mjs texts.test.mjs worker.test.mjs
 PAGE_TESTS = $(filter-out $(NODE_TESTS),$(notdir $(wildcard web/test/*.test.mjs)))
 test-web:
 	@tools/install-deps web $(call web_engine_parts,$(web_browsers))
