@@ -2,6 +2,7 @@
 // whose C library has the same calls (its program's encoding and memory:
 // platform_wasi.cpp).
 #include "platform.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,22 +18,9 @@
 
 namespace {
 
-// A write that takes nothing and says nothing is a device that takes no
-// more: EIO.
-int write_all(int fd, const char *bytes, std::size_t size)
+long write_some(int fd, const char *bytes, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return EIO;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    return static_cast<long>(write(fd, bytes, size));
 }
 
 #ifndef __wasi__
@@ -100,12 +88,12 @@ Encoding stream_encoding(int fd)
 // line end.
 int write_standard_output(const char *bytes, std::size_t size, Encoding)
 {
-    return write_all(1, bytes, size);
+    return write_all(1, bytes, size, write_some);
 }
 
 int write_standard_error(const char *bytes, std::size_t size, Encoding)
 {
-    return write_all(2, bytes, size);
+    return write_all(2, bytes, size, write_some);
 }
 
 bool standard_output_is_terminal() { return isatty(1) != 0; }

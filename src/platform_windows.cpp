@@ -1,5 +1,6 @@
 // platform_windows.cpp - the system interface on Windows.
 #include "platform.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,19 +31,11 @@ bool is_console(int fd)
 
 // A file or a pipe: standard output and error stay in text mode, so the C
 // runtime turns each line feed into CR LF. Its errors are errno's.
-int write_all(int fd, const char *bytes, std::size_t size)
+// _write takes an unsigned count: at most 1 GiB a call.
+long write_some(int fd, const char *bytes, std::size_t size)
 {
-    while (size > 0) {
-        unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-        int written = _write(fd, bytes, chunk);
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return EIO;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    return _write(fd, bytes, chunk);
 }
 
 // A console takes UTF-16, which every console code page shows, through
@@ -83,7 +76,7 @@ int write_console(int fd, const char *bytes, std::size_t size)
 
 int write_stream(int fd, const char *bytes, std::size_t size, Encoding encoding)
 {
-    return encoding == Encoding::utf8 ? write_console(fd, bytes, size) : write_all(fd, bytes, size);
+    return encoding == Encoding::utf8 ? write_console(fd, bytes, size) : write_all(fd, bytes, size, write_some);
 }
 
 } // namespace
