@@ -13,7 +13,7 @@ import { isRule } from './shape.js';
 import { coveredFrom } from './view.js';
 
 const HEAD = 4;                   // lines of a long output said before the count of the rest
-const WHOLE = 8;                  // outputs of up to this many lines are said whole
+const SAID_WHOLE = 8;                  // outputs of up to this many lines are said whole
 
 const announcer = {
     region: /** @type {HTMLElement} */ (document.getElementById('announce')),
@@ -46,11 +46,11 @@ export function announce(state = null) {
     // What Practice covers is not read.
     const last = Math.min(session.lastLine, coveredFrom() - 1);
     announcer.line = last + 1;
-    // The lines that say something, up to WHOLE of them from the first,
+    // The lines that say something, up to SAID_WHOLE of them from the first,
     // without reading further: a long report has tens of thousands.
     const lines = [];
     let line = first;
-    for (; line <= last && lines.length <= WHOLE; ++line) {
+    for (; line <= last && lines.length <= SAID_WHOLE; ++line) {
         const text = session.line(line);
         if (text.trim() !== '' && !isRule(text))
             lines.push(text);
@@ -63,7 +63,7 @@ export function announce(state = null) {
         part.textContent = texts.join('\n');
         parts.push(part);
     };
-    if (!long && lines.length <= WHOLE) {
+    if (!long && lines.length <= SAID_WHOLE) {
         if (lines.length > 0)
             program(lines);
     } else {

@@ -4,7 +4,7 @@
 //
 //   const checker = await Checker.create(module);
 //   checker.read(bytes)     -> a Reading
-//   explain(bytes, reading) -> the note's sentences, as [key, ...figures]
+//   noteOf(bytes, reading) -> the note's sentences, as [key, ...figures]
 //   characterAt(bytes, offset) -> the character there, named, and what it was probably meant as
 
 /**
@@ -170,7 +170,7 @@ function numberText(bytes, offset) {
  * @param {Reading} reading
  * @returns {Array<[string, ...(string | number)[]]>}
  */
-export function explain(bytes, reading) {
+export function noteOf(bytes, reading) {
     /** @type {Array<[string, ...(string | number)[]]>} */
     const sentences = [['reads', reading.numbers, reading.entries]];
     if (reading.how === 'character') {

@@ -20,7 +20,7 @@
 //   putMatrix(text, key, ...figures) another matrix in its place, with Undo, the note saying what
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { say } from './announce.js';
-import { explain } from './checker.js';
+import { noteOf } from './checker.js';
 import { show } from './language.js';
 import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 
@@ -188,7 +188,7 @@ function makeNote() {
     const { reading, failed } = checked(pane.version, bytes);
     /** @type {Sentence[]} */
     const sentences = pane.failed !== null ? [pane.failed] : failed ? [['notChecked']]
-        : reading === null ? [] : explain(bytes, reading);
+        : reading === null ? [] : noteOf(bytes, reading);
     if (pane.unchecked !== null)
         sentences.push(pane.unchecked);
     if (pane.kept)

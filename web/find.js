@@ -7,6 +7,7 @@
 // printout (session.js), never from what was typed; its number counts the
 // reports of the kept session.
 import { say } from './announce.js';
+import { rowName } from './explain.js';
 import { clear, onLanguage, show, t } from './language.js';
 import { copyText } from './selection.js';
 import { session, widthOf } from './session.js';
@@ -84,7 +85,7 @@ function places() {
             const column = step.steps.columns[step.p];
             if (step.kind === 'forward' && column.pivot !== column.p)
                 continue;
-            const exchange = step.kind === 'exchange' ? `R${step.p + 1} \u2194 R${column.pivot + 1}` : null;
+            const exchange = step.kind === 'exchange' ? `${rowName(step.p)} \u2194 ${rowName(column.pivot)}` : null;
             list.push({ line: Math.max(session.firstLine, step.line - 1), focus: step.line,
                         label: () => t('columnEntry', report.number, report.size, step.p + 1, exchange), column: true });
         }

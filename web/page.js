@@ -16,6 +16,7 @@
 //   compare.js, comparepane.js              the strategies side by side in a textbook's arithmetic
 //   exercise.js, worksheet.js               a matrix where they differ, and a worksheet to print
 //   find.js                                 Go to, Find, and where the view is
+//   panes.js                                the parts of the page on a phone, a tap away
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
 //   offline.js, sw.js                       the page kept for use without a network
@@ -25,13 +26,14 @@ import { openDataFile } from './datafile.js';
 import './find.js';
 import { languageCode } from './language.js';
 import { keepOffline } from './offline.js';
+import './panes.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
 import './stepview.js';
 import { session } from './session.js';
 import { loadTexts } from './texts.js';
-import { pageText } from './view.js';
+import { drawn, pageText } from './view.js';
 
 // Check my work and Compare strategies, and the engine and exact
 // arithmetic behind them, are loaded when the student first opens one (or
@@ -58,9 +60,10 @@ byId('compare').addEventListener('toggle', later.compare, { once: true });
     lines: () => session.lines,
     bytes: () => session.total - session.dropped,
     // The current run's bytes as written, a block at a time (the benchmark's check).
-    eachSaved: (/** @type {(part: Uint8Array) => void} */ each) => { for (const part of session.saved()) each(part); },
+    eachSaved: (/** @type {(part: Uint8Array) => void} */ each) => { for (const part of session.outputBytes()) each(part); },
     language: languageCode,
     selection,
+    drawn,
 };
 
 // The data file asked for first, as the lines typed before the modules ran

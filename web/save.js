@@ -57,7 +57,7 @@ function saveBytes() {
     const parts = [];
     let length = 0;
     // What Practice covers is not saved.
-    for (const bytes of session.saved(run.number, view.coveredFrom())) {
+    for (const bytes of session.outputBytes(run.number, view.coveredFrom())) {
         const part = new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (bytes)]);
         length += part.size;
         parts.push(part);

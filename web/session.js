@@ -53,7 +53,7 @@ export class Session {
         this.limit = limit;
         this.unpackers = unpackers;
         /** @type {Array<{ bytes: Uint8Array | null, packed: Uint8Array[] | null, start: number,
-         *                 length: number, saved: boolean, run: number }>} */
+         *                 length: number, output: boolean, run: number }>} */
         this.chunks = [];                  // in order
         this.total = 0;                    // bytes written since the session began
         this.dropped = 0;                  // of them, dropped from the front
@@ -125,7 +125,7 @@ export class Session {
         const changedFrom = this.lastLine;
         const start = this.total;
         this.chunks.push({ bytes: chunk.bytes, packed: chunk.packed, start, length: chunk.length,
-                           saved: chunk.saved, run: this.run });
+                           output: chunk.output, run: this.run });
         this.total += chunk.length;
         for (let k = 0; k < chunk.feeds.length; ++k)
             this.endLine(start + chunk.feeds[k], start + chunk.feeds[k] + 1);
@@ -303,18 +303,18 @@ export class Session {
     // What Save saves of a run: standard output as it was written, as far
     // as kept and up to the line `before` (not saved), a chunk at a time;
     // each part is valid until the next is asked for.
-    *saved(run = this.run, before = Infinity) {
+    *outputBytes(run = this.run, before = Infinity) {
         const end = before > this.lastLine ? Infinity : this.starts[Math.max(before, this.firstLine) - this.base];
         for (const chunk of this.chunks)
-            if (chunk.saved && chunk.run === run && chunk.start < end)
+            if (chunk.output && chunk.run === run && chunk.start < end)
                 yield this.chunkBytes(chunk).subarray(0, Math.max(0, Math.min(chunk.length, end - chunk.start)));
     }
 
     // Bytes that Save saves of a run.
-    savedSize(run = this.run) {
+    outputSize(run = this.run) {
         let size = 0;
         for (const chunk of this.chunks)
-            if (chunk.saved && chunk.run === run)
+            if (chunk.output && chunk.run === run)
                 size += chunk.length;
         return size;
     }

@@ -7,7 +7,7 @@
 //
 //   sectionNamed(title), isRule(text), fixed(value), rowWidth(n), fieldsOfLine(text, decimals)
 //   sizeOfRow(text), reportSize(n)
-//   findTitles(block, feeds, carried), rawChunk(bytes, saved), packedChunk(packer, carried, takeSpare)
+//   findTitles(block, feeds, carried), rawChunk(bytes, output), packedChunk(packer, carried, takeSpare)
 import { FIELD_WIDTH, PAIR_TITLE, SECTIONS, SEPARATOR } from './layout.js';
 
 /**
@@ -19,7 +19,7 @@ import { FIELD_WIDTH, PAIR_TITLE, SECTIONS, SEPARATOR } from './layout.js';
  * @property {number} length               bytes of output
  * @property {ArrayLike<number>} feeds     offsets of its line feeds
  * @property {Array<[number, string]>} titles  [offset, title] of each title line (see findTitles)
- * @property {boolean} saved               whether Save saves it (standard output, not errors)
+ * @property {boolean} output              standard output, which Save saves, not errors
  */
 
 /**
@@ -192,14 +192,14 @@ function joined(first, second) {
 /**
  * Bytes as written, as a chunk: its line feeds found here, no title looked for.
  * @param {Uint8Array} bytes
- * @param {boolean} saved
+ * @param {boolean} output
  * @returns {Chunk}
  */
-export function rawChunk(bytes, saved) {
+export function rawChunk(bytes, output) {
     const feeds = [];
     for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1))
         feeds.push(at);
-    return { bytes, packed: null, length: bytes.length, feeds, titles: [], saved };
+    return { bytes, packed: null, length: bytes.length, feeds, titles: [], output };
 }
 
 /**
@@ -218,5 +218,5 @@ export function packedChunk(packer, carried, takeSpare) {
     const found = findTitles(block, feeds, carried);
     const length = block.length;
     const packed = packer.seal(takeSpare);
-    return { chunk: { bytes: null, packed, length, feeds, titles: found.titles, saved: true }, carried: found.carried };
+    return { chunk: { bytes: null, packed, length, feeds, titles: found.titles, output: true }, carried: found.carried };
 }

@@ -317,8 +317,8 @@ function copied() {
     if (!pane.wholeRun.checked)
         return view.stepCovered(pane.step.line) ? [] : [pane.step];
     const run = pane.step.report.run;
-    if (session.savedSize(run) > MOST_COPIED) {
-        say('tooLongToCopy', session.savedSize(run));
+    if (session.outputSize(run) > MOST_COPIED) {
+        say('tooLongToCopy', session.outputSize(run));
         return null;
     }
     return session.reports.filter(report => report.run === run).flatMap(stepsOf)

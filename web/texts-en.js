@@ -197,7 +197,9 @@ export default {
     toldVerification: number => `Report ${number}: the check of the product.`,
     columnEntry: (number, n, k, exchange) => `Report ${number} (${size(n)}): column ${k}, ` +
         `${exchange === null ? 'no exchange' : exchange}`,
-    toSteps: 'The steps of the printout in view \u2193',
+    guide: 'The guide to this page',
+    panesLabel: 'Parts of the page',
+    dataTab: 'Data file',
     fractions: 'Fractions',
     fractionsSaid: 'Fractions: the same elimination in exact arithmetic of the data file\u2019s numbers as written ' +
                    '(0.1 is 1/10), along the program\u2019s own exchanges. This is the one computation here outside ' +

@@ -178,7 +178,9 @@ export default {
     toldVerification: number => `보고서 ${number}: 곱의 검산.`,
     columnEntry: (number, n, k, exchange) => `보고서 ${number} (${size(n)}): ${k}열, ` +
         `${exchange === null ? '행 교환 없음' : exchange}`,
-    toSteps: '보이는 출력의 단계 \u2193',
+    guide: '이 페이지 안내서(영어)',
+    panesLabel: '페이지의 부분',
+    dataTab: '데이터 파일',
     fractions: '분수',
     fractionsSaid: '분수: 데이터 파일에 쓰인 그대로의 수(0.1은 1/10)로 같은 소거를 정확한 산술로, 프로그램의 행 ' +
                    '교환을 따라 합니다. 여기서 엔진의 실행 밖에서 하는 유일한 계산이며, 이유는 엔진의 double로 ' +

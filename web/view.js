@@ -20,7 +20,7 @@
 //
 //   setStreaming(on), followOutput(), followingOutput(), revealPrompt()
 //   goToLine(line, focus), topPlace(), goneTo(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
-//   onDraw(listener), onMarks(marks), redraw(), pageText(pageLine)
+//   onDraw(listener), onMarks(marks), redraw(), drawn(), pageText(pageLine)
 //   setCover(line, step), coveredFrom(), stepCovered(line)
 import { onLanguage, t } from './language.js';
 import { session, widthOf } from './session.js';
@@ -37,7 +37,7 @@ const TALLEST = 8_000_000;        // pixels of the spacer at most
 const MARGIN = 60;                // lines laid out above and below the view at rest
 const STREAM_MARGIN = 20;         // and while the view follows the program's output
 const SIDE_MARGIN = 40;           // columns laid out beside the view while it follows
-const WHOLE = 1280;               // columns up to which a line is laid out whole at rest (a pair of size 63)
+const LAID_WHOLE = 1280;               // columns up to which a line is laid out whole at rest (a pair of size 63)
 const STREAM_FRAME = 100;         // ms at least between two draws of new output
 const SETTLE = 150;               // ms after the output stops before lines are laid out whole
 const PAD = 8;                    // pixels above the first line and below the last
@@ -63,6 +63,8 @@ const view = {
     outputTimer: null,
     /** @type {[number, number] | null} */
     drawnAtScroll: null,          // where the last draw put the view
+    /** @type {number[] | null} */
+    drawnIn: null,                // and the view's width and height then
     changedFrom: 0,               // the first line whose text changed since the last draw
     /** @type {{ first: number, last: number, window: string, nodes: HTMLElement[] }} */
     laid: { first: 0, last: -1, window: '', nodes: [] },
@@ -141,6 +143,18 @@ export function onDraw(listener) {
 /** @param {Marks} marks  asked at every draw for the marks over the lines laid out */
 export function onMarks(marks) {
     view.markers.push(marks);
+}
+
+/**
+ * Whether the view shows the session as it stands: no draw waiting, none
+ * to come once the output settles, and the last one made at the scroll
+ * position and the size the view has now.
+ */
+export function drawn() {
+    const at = geometry();
+    return !view.drawing && view.outputTimer === null && view.settleTimer === null &&
+        view.drawnAtScroll !== null && view.drawnAtScroll[0] === at.top && view.drawnAtScroll[1] === at.left &&
+        view.drawnIn !== null && view.drawnIn[0] === at.width && view.drawnIn[1] === at.height;
 }
 
 /** A draw at the next frame, as after a change of the marks. */
@@ -243,6 +257,7 @@ function draw() {
     }
     const at = geometry();
     view.drawnAtScroll = [at.top, at.left];
+    view.drawnIn = [at.width, at.height];
     const top = topLine(at);
     const rows = Math.ceil(at.height / lineHeight);
     const margin = view.streaming && view.follow ? STREAM_MARGIN : MARGIN;
@@ -251,7 +266,7 @@ function draw() {
     // A row of a pair of size 150 is 3000 columns, of which a console
     // shows a hundred. Laid out whole, the rows about the view took WebKit
     // 200 ms at each move to another step.
-    const windowed = view.streaming && view.follow || session.widest > WHOLE;
+    const windowed = view.streaming && view.follow || session.widest > LAID_WHOLE;
     const from = windowed ? Math.max(0, Math.floor(at.left / columnWidth) - SIDE_MARGIN) : 0;
     const to = windowed ? Math.ceil((at.left + at.width) / columnWidth) + SIDE_MARGIN : Infinity;
     layLines(first, last, from, to);

@@ -99,7 +99,7 @@ endforeach()
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
 set(GJ_PAGE_FILES style.css page.js language.js texts-en.js texts-ko.js datafile.js
     checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js announce.js
-    save.js steplog.js steps.js stepview.js fractions.js offline.js layout.js texts.js explain.js choices.js
+    save.js steplog.js steps.js stepview.js fractions.js offline.js panes.js layout.js texts.js explain.js choices.js
     engine.js check.js checkpane.js compare.js comparepane.js exercise.js worksheet.js manifest.webmanifest)
 set(GJ_SITE_FILES)
 foreach(name ${GJ_PAGE_FILES})
@@ -120,6 +120,12 @@ add_custom_command(OUTPUT ${GJ_SITE}/index.html
   DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/prerender.mjs ${GJ_WEB_MODULES} VERBATIM)
 list(APPEND GJ_SITE_FILES ${GJ_SITE}/index.html)
 list(APPEND GJ_PAGE_FILES index.html)
+# The guide for the page's users, from docs/guide.md (web/guide.mjs).
+add_custom_command(OUTPUT ${GJ_SITE}/guide.html
+  COMMAND ${GJ_NODE} ${PROJECT_SOURCE_DIR}/web/guide.mjs ${PROJECT_SOURCE_DIR}/docs/guide.md ${GJ_SITE}/guide.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/web/guide.mjs VERBATIM)
+list(APPEND GJ_SITE_FILES ${GJ_SITE}/guide.html)
+list(APPEND GJ_PAGE_FILES guide.html)
 add_custom_command(OUTPUT ${GJ_SITE}/matrix.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/examples/matrix.txt ${GJ_SITE}/matrix.txt
   DEPENDS ${PROJECT_SOURCE_DIR}/examples/matrix.txt VERBATIM)

@@ -91,7 +91,9 @@ async function launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias)
     };
     const browser = await puppeteer.launch({ headless: true, protocolTimeout: 600000, ...options });
     return {
-        async newPage(width = 1280, height = 900, scale = 1) {
+        // With `touch`, a phone's: a touch screen, the page laid out as on
+        // a phone (Chromium's emulation alone).
+        async newPage(width = 1280, height = 900, scale = 1, touch = false) {
             // Firefox's first tab never has the focus: a page of its own has.
             const page = await browser.newPage();
             if (engine === 'chromium') {
@@ -101,7 +103,7 @@ async function launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias)
                     await session.send('Emulation.setEmulatedMedia',
                                        { features: [{ name: 'forced-colors', value: 'active' }] });
             }
-            await page.setViewport({ width, height, deviceScaleFactor: scale });
+            await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
             return puppeteerPage(page);
         },
         close: () => browser.close(),
@@ -153,6 +155,18 @@ function puppeteerPage(page) {
             await page.mouse.up();
             for (const modifier of [...modifiers].reverse())
                 await page.keyboard.up(puppeteerKeys[modifier]);
+        },
+        // A tap of a finger on the element, and a swipe along the points.
+        tap: selector => page.tap(selector),
+        // A finger's swipe from the point by [dx, dy], in small moves; it
+        // rests before it lifts, so that no fling goes on after it.
+        async swipe([x, y], [dx, dy]) {
+            await page.touchscreen.touchStart(x, y);
+            for (let k = 1; k <= 20; ++k)
+                await page.touchscreen.touchMove(x + dx * k / 20, y + dy * k / 20);
+            await new Promise(resolve => setTimeout(resolve, 150));
+            await page.touchscreen.touchMove(x + dx, y + dy);
+            await page.touchscreen.touchEnd();
         },
         // Clicks at a point in quick succession, as a double or triple click.
         clicks: ([x, y], count) => page.mouse.click(x, y, { count }),

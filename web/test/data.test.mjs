@@ -268,6 +268,9 @@ describe(`the data file and the work in ${engine}`, () => {
         await editData(second, '2 2\n2 2\n');
         await first.waitFor(() => !document.getElementById('undo-note').hidden, 5000);
         assert.equal(await file(first), '2 2\n2 2\n');
+        // Once the file's note above it says where the file came from: until
+        // then Undo may still move down, and a click's point miss it.
+        await first.waitFor(() => document.getElementById('file-note').textContent.includes('another tab'), 5000);
         await first.click('#undo');
         assert.equal(await file(first), '1 1\n1 1\n');
         await second.waitFor(() => document.getElementById('data').value === '1 1\n1 1\n', 5000);

@@ -68,11 +68,11 @@ export function useBrowser(options = {}) {
 // page.origin is the site's address, page.requested counts the requests
 // by their path, page.server is the site's server.
 export async function openPage({ width = 1280, height = 900, scale = 1, path: below = '', wait = true,
-                                 on = browser, from = site, host = '127.0.0.1', throttle = 1 } = {}) {
+                                 on = browser, from = site, host = '127.0.0.1', throttle = 1, touch = false } = {}) {
     const requested = new Map();
     const server = await serve(from, requested);
     servers.add(server);
-    const page = await on.newPage(width, height, scale);
+    const page = await on.newPage(width, height, scale, touch);
     if (throttle !== 1)
         await page.throttle(throttle);
     page.origin = `http://${host}:${server.address().port}/`;

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-    PROMPT, TITLES, answer, decode, editData, engine, findStatus, focused, goTo, goToLabels, native, nativeText,
+    PROMPT, TITLES, answer, decode, editData, engine, findStatus, focused, goTo, goToLabels, here, native, nativeText,
     openPage, pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
     untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
@@ -327,6 +327,18 @@ describe(`the page in ${engine}`, () => {
                 assert.deepEqual(found, [], `${width} px, ${when}`);
             await page.close();
         }
+    });
+
+    it('links to its guide, a page of the site made from the guide in the docs', async () => {
+        const page = await openPage();
+        await page.click('#guide');
+        await page.waitFor(() => location.pathname.endsWith('/guide.html') && document.readyState === 'complete', 30000);
+        const [title, headings] = await page.evaluate(() => [document.title,
+            [...document.querySelectorAll('h2')].map(heading => heading.textContent)]);
+        const source = fs.readFileSync(path.join(here, '..', '..', 'docs', 'guide.md'), 'utf8');
+        assert.equal(title, source.match(/^# (.*)$/m)[1]);
+        assert.deepEqual(headings, [...source.matchAll(/^## (.*)$/gm)].map(match => match[1]));
+        await page.close();
     });
 
     it('fits a phone\'s width, shows the prompt at load and loads nothing from elsewhere', async () => {

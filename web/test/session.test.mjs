@@ -58,7 +58,7 @@ function found(session, ...search) {
     return result.value;
 }
 
-// The parts that saved() gives, each copied before the next is asked for.
+// The parts that outputBytes() gives, each copied before the next is asked for.
 function joined(parts) {
     const copies = [];
     for (const part of parts)
@@ -93,7 +93,7 @@ describe('the kept session', () => {
             const session = kept(report, cuts);
             assert.equal(session.text(), text);
             assert.equal(session.lines, lines.length);
-            assert.deepEqual(joined(session.saved()), report);
+            assert.deepEqual(joined(session.outputBytes()), report);
             assert.deepEqual(session.sections.map(section => section.line), titled, `cut at ${cuts.slice(0, 5)}`);
             assert.deepEqual(session.sections.map(section => section.title), TITLES);
             assert.deepEqual(session.reports.map(report => [report.number, report.line, report.size]), [[1, titled[0], 12]]);
@@ -115,7 +115,7 @@ describe('the kept session', () => {
         const parts = session.chunks[0].packed;
         assert.deepEqual(parts.map(part => given.has(part.buffer)), [true, true, false]);
         assert.deepEqual(parts.map(part => part.length).slice(0, 2), [SPARE_SIZE, SPARE_SIZE]);
-        assert.deepEqual(joined(session.saved()), Buffer.from(noise));
+        assert.deepEqual(joined(session.outputBytes()), Buffer.from(noise));
         const short = kept(report.subarray(0, 5000), [], Infinity, () => makeSpare());
         assert.equal(short.chunks[0].packed[0].buffer.byteLength, short.chunks[0].packed[0].length);
     });
@@ -134,7 +134,7 @@ describe('the kept session', () => {
         assert.equal(session.firstLine, 1 + 18);
         assert.deepEqual([session.sections, session.reports], [[], []]);
         assert.equal(session.echoes.size, 0);
-        assert.equal(joined(session.saved()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
+        assert.equal(joined(session.outputBytes()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
     });
 
     it('keeps the report whose start it dropped for the part of it kept, and numbers the next reports on', () => {
@@ -193,7 +193,7 @@ describe('the kept session', () => {
         session.echo('-1\n', true);
         session.append(rawChunk(text('0000\n'), true));
         assert.equal(session.text(), 'size: 60\n\n-1\n   1.00000   2.00000\n');
-        assert.equal(joined(session.saved()).toString(), 'size: \n   1.00000   2.00000\n');
+        assert.equal(joined(session.outputBytes()).toString(), 'size: \n   1.00000   2.00000\n');
     });
 
     it('counts each report\'s size from its first printout, also of size 0, and names the place of a line', () => {
@@ -263,9 +263,9 @@ describe('the kept session', () => {
         assert.equal(session.text(page), 'banner\nprompt: -1\n== run 2 ==\nbanner\nprompt: \nstopped mid-li\n' +
                                          '== run 3 ==\nbanner\n');
         assert.deepEqual(session.runs.map(run => [run.number, run.line]), [[1, 0], [2, 2], [3, 6]]);
-        assert.deepEqual([1, 2, 3].map(run => joined(session.saved(run)).toString()),
+        assert.deepEqual([1, 2, 3].map(run => joined(session.outputBytes(run)).toString()),
                          ['banner\nprompt: ', 'banner\nprompt: \nstopped mid-li', 'banner\n']);
-        assert.deepEqual([1, 2, 3].map(run => session.savedSize(run)), [15, 30, 7]);
+        assert.deepEqual([1, 2, 3].map(run => session.outputSize(run)), [15, 30, 7]);
         assert.deepEqual([0, 2, 3, 5, 6, 7].map(line => session.where(line).run.number), [1, 2, 2, 2, 3, 3]);
         assert.equal(found(session, 'run', 0, false), null);
     });

@@ -9,8 +9,8 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import {
-    answer, editData, engine, findStatus, goTo, goToLabels, hearCopies, lastCopy, openPage, pageErrors, pause, saved,
-    textOf, useBrowser,
+    answer, editData, engine, findStatus, goTo, goToLabels, hearCopies, lastCopy, openPage, pageErrors, pasteData, pause,
+    saved, textOf, useBrowser, waitFor,
 } from './harness.mjs';
 
 useBrowser();
@@ -168,7 +168,7 @@ describe(`the steps in ${engine}`, () => {
         const page = await openPage();
         await answer(page, '3', 'waiting', 2);
         assert.deepEqual((await goToLabels(page)).filter(label => label.includes('column')),
-                         ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, R2 \u2194 R3']);
+                         ['Report 1 (3 \u00d7 3): column 1, no exchange', 'Report 1 (3 \u00d7 3): column 2, R\u2082 \u2194 R\u2083']);
         await goTo(page, 'Report 1 (3 \u00d7 3): 1. Original');
         assert.match(await settled(page), /Scale factors s/);
         // Next step, by the button, then by ] (the focus on the button).
@@ -193,7 +193,7 @@ describe(`the steps in ${engine}`, () => {
             ['step-row', '   0.00000   3.00000   0.00000     |       -9.00000   7.50000  -1.50000'],
             ['step-pivot', '  -0.66667'],
         ]);
-        await goTo(page, 'Report 1 (3 \u00d7 3): column 2, R2 \u2194 R3');
+        await goTo(page, 'Report 1 (3 \u00d7 3): column 2, R\u2082 \u2194 R\u2083');
         assert.match(await settled(page), /Row 3 measures the most/);
         await hearCopies(page);
         await page.click('#latex-step');
@@ -317,21 +317,89 @@ describe(`the steps in ${engine}`, () => {
         await page.close();
     });
 
-    it('is a tap away on a phone, below the console and never over its prompt', async () => {
-        const page = await openPage({ width: 390, height: 844 });
-        await answer(page, '2', 'waiting', 2);
-        const boxes = () => page.evaluate(() => ['console', 'steps-heading', 'answer'].map(id => {
-            const box = document.getElementById(id).getBoundingClientRect();
-            return { top: box.top, bottom: box.bottom };
-        }));
-        const [console_, , answer_] = await boxes();
-        assert.ok(answer_.bottom <= 844, 'the prompt on screen');
-        await page.click('.to-steps');
-        await pause(300);
-        const [consoleAfter, heading] = await boxes();
-        assert.ok(heading.top > -2 && heading.top < 844, `the steps' heading at ${heading.top}`);
-        assert.ok(heading.top >= consoleAfter.bottom, 'the steps below the console');
-        assert.ok(console_.bottom > 0);
+    it('is a tap away on a phone, as are the data file and the console, whose prompt, Stop and status stay in view', async () => {
+        // Touched in Chromium, clicked at the phone's size elsewhere.
+        const touch = engine === 'chromium';
+        const page = await openPage({ width: 390, height: 844, scale: 2, touch });
+        const tap = selector => (touch ? page.tap(selector) : page.click(selector));
+        // Which of the elements are not wholly on the screen, below the bar.
+        await page.evaluate(() => {
+            window.hiddenOf = ids => {
+                const bar = document.getElementById('panes').getBoundingClientRect().bottom;
+                return ids.filter(id => {
+                    const box = document.querySelector(id)?.getBoundingClientRect();
+                    return box === undefined || box.height === 0 || box.top < bar - 1 || box.bottom > innerHeight + 1;
+                });
+            };
+            // Whether a mark of the step lies in the console's box, where it shows.
+            window.markShown = () => {
+                const screen = document.getElementById('console').getBoundingClientRect();
+                return [...document.querySelectorAll('#marks > div')].map(mark => mark.getBoundingClientRect()).some(box =>
+                    box.bottom > screen.top && box.top < screen.bottom && box.right > screen.left && box.left < screen.right);
+            };
+        });
+        const hidden = (...ids) => page.evaluate(ids => window.hiddenOf(ids), ids);
+        const part = () => page.evaluate(() => document.body.dataset.pane);
+        // While a long report runs, and after it.
+        const n = 40;
+        await pasteData(page, Array.from({ length: n * n }, (_, k) => String(k % n === Math.floor(k / n) ? 50 : k % 7)).join(' '));
+        // Looked at as the run begins, however short it is.
+        await page.evaluate(() => new MutationObserver((changes, observer) => {
+            if (document.body.dataset.state === 'running') {
+                window.whileRunning = window.hiddenOf(['#stop', '#status', '#console']);
+                observer.disconnect();
+            }
+        }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] }));
+        await page.focus('#answer');
+        await page.type(String(n));
+        await page.press('Enter');
+        await waitFor(page, 'waiting', 2);
+        assert.deepEqual(await page.evaluate(() => window.whileRunning), [], 'while the report runs');
+        assert.deepEqual(await hidden('#answer', '#stop', '#status'), [], 'after the report');
+        // A wide line a swipe away: its last field comes into view.
+        if (touch) {
+            const end = () => page.evaluate(() => {
+                const box = document.getElementById('console');
+                return [box.scrollLeft, box.scrollWidth - box.clientWidth];
+            });
+            const [x, y] = await page.evaluate(() => {
+                const box = document.getElementById('console').getBoundingClientRect();
+                return [box.right - 20, box.top + box.height / 2];
+            });
+            for (let swipes = 0; swipes < 40 && (await end())[0] < (await end())[1] - 1; ++swipes)
+                await page.swipe([x, y], [-300, 0]);
+            const [left, most] = await end();
+            assert.ok(left >= most - 1 && most > 1000, `scrolled to ${left} of ${most}`);
+        }
+        // The steps: the console's marked printout stays above them as the
+        // student steps.
+        await tap('#panes a[data-pane="steps"]');
+        assert.equal(await part(), 'steps');
+        await page.waitFor(() => {
+            const heading = document.getElementById('steps-heading').getBoundingClientRect();
+            return heading.top >= document.getElementById('console').getBoundingClientRect().bottom && heading.bottom <= innerHeight;
+        }, 10000);
+        for (let k = 0; k < 3; ++k) {
+            const before = await textOf(page, '#step-told');
+            await tap('#previous-step');
+            await page.waitFor(told => document.getElementById('step-told').textContent !== told, 10000, before);
+            // The step's marks drawn, in the console's strip, the steps'
+            // buttons below it.
+            await page.waitFor(() => window.markShown(), 10000);
+            const told = await textOf(page, '#step-told');
+            assert.deepEqual(await hidden('#console', '#previous-step'), [], told);
+            assert.ok(await page.evaluate(() => document.getElementById('previous-step').getBoundingClientRect().top >=
+                                                document.getElementById('console').getBoundingClientRect().bottom), told);
+        }
+        // The data file, and back to the console.
+        await tap('#panes a[data-pane="data"]');
+        await page.waitFor(() => Math.abs(document.getElementById('data-heading').getBoundingClientRect().top -
+                                          document.getElementById('panes').getBoundingClientRect().bottom) < 30, 10000);
+        assert.deepEqual(await hidden('#data', '#file-note'), []);
+        await tap('#panes a[data-pane="console"]');
+        await page.waitFor(() => document.getElementById('console').getBoundingClientRect().top > 0, 10000);
+        assert.deepEqual(await hidden('#console', '#stop', '#status'), []);
+        assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
 

@@ -1,0 +1,51 @@
+// panes.js - the page's parts on a phone: the bar of links to the console,
+// the steps and the data file, and the part the student is in
+// (document.body.dataset.pane: "console", "steps" or "data"), which the
+// layout follows (style.css): stepping, the console's marked printout
+// stays in view above the steps. On a wide screen the parts stand side by
+// side, and the bar and the part change nothing.
+
+const panes = {
+    narrow: window.matchMedia('(max-width: 800px)'),
+    bar: /** @type {HTMLElement} */ (document.getElementById('panes')),
+    console: /** @type {HTMLElement} */ (document.querySelector('.console-pane')),
+    answer: /** @type {HTMLInputElement} */ (document.getElementById('answer')),
+};
+
+/** @param {string} pane */
+function enter(pane) {
+    if (document.body.dataset.pane !== pane)
+        document.body.dataset.pane = pane;
+}
+
+// The part that takes the focus, or a touch, is the student's.
+for (const [selector, pane] of [['.console-pane', 'console'], ['.steps-pane', 'steps'], ['.data', 'data']]) {
+    const part = /** @type {HTMLElement} */ (document.querySelector(selector));
+    part.addEventListener('focusin', () => enter(pane));
+    part.addEventListener('pointerdown', () => enter(pane));
+}
+
+// A link of the bar goes to its part's heading, just under the bar, or,
+// for the steps, under the console's strip where it stays above them.
+for (const link of /** @type {NodeListOf<HTMLAnchorElement>} */ (panes.bar.querySelectorAll('a')))
+    link.addEventListener('click', event => {
+        event.preventDefault();
+        const pane = /** @type {string} */ (link.dataset.pane);
+        enter(pane);
+        const target = /** @type {HTMLElement} */ (document.querySelector(/** @type {string} */ (link.getAttribute('href'))));
+        const stays = (/** @type {HTMLElement} */ part) => (getComputedStyle(part).position === 'sticky' ? part.offsetHeight : 0);
+        const above = stays(panes.bar) + (pane === 'steps' ? stays(panes.console) : 0);
+        window.scrollTo({ top: window.scrollY + target.getBoundingClientRect().top - above });
+    });
+
+// An answer begins a report: on a phone the console's part comes whole
+// into view, so that the prompt, Stop and the status stay in it.
+panes.answer.addEventListener('keydown', event => {
+    if (event.key !== 'Enter' || !panes.narrow.matches)
+        return;
+    enter('console');
+    const box = panes.console.getBoundingClientRect();
+    const bar = getComputedStyle(panes.bar).position === 'sticky' ? panes.bar.offsetHeight : 0;
+    if (box.top < bar - 1 || box.bottom > window.innerHeight + 1)
+        window.scrollTo({ top: window.scrollY + box.top - bar });
+});
