@@ -30,7 +30,7 @@ import './panes.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from './run.js';
 import './save.js';
 import { selection } from './selection.js';
-import './stepview.js';
+import { paneMade } from './stepview.js';
 import { session } from './session.js';
 import { loadTexts } from './texts.js';
 import { drawn, pageText } from './view.js';
@@ -63,13 +63,17 @@ byId('compare').addEventListener('toggle', later.compare, { once: true });
     eachSaved: (/** @type {(part: Uint8Array) => void} */ each) => { for (const part of session.outputBytes()) each(part); },
     language: languageCode,
     selection,
-    drawn,
+    // The console's view drawn as the session stands, and the steps pane
+    // made for it.
+    drawn: () => drawn() && paneMade(),
 };
 
 // The data file asked for first, as the lines typed before the modules ran
 // wait for it; then the worker, which keeps what is typed for the
 // program's first read while the program is fetched and compiled.
 const opened = openDataFile(fetchBytes);
+// For the page's tests: the data file opened, the sample fetched if it was asked for.
+/** @type {any} */ (window).gaussJordan.opened = opened;
 fileOpening(opened);
 makeWorker();
 prepare();

@@ -6,7 +6,7 @@
 // LaTeX. The pane never touches the program's text. What Practice covers
 // (view.js) it does not show, nor copy.
 //
-//   onStep(listener), onPane(listener), stepInView()
+//   onStep(listener), onPane(listener), stepInView(), paneMade()
 import { say } from './announce.js';
 import { stepOptions } from './choices.js';
 import { explain, explanationText, told } from './explain.js';
@@ -48,6 +48,9 @@ const pane = {
     /** @type {Array<(step: Step | null) => void>} */
     paneListeners: [],            // told when the pane is made anew
 };
+
+/** Whether the pane is made for the view as it was drawn last: no make waiting. */
+export const paneMade = () => !pane.pending;
 
 /** @param {(step: Step | null) => void} listener  told when another step comes into view */
 export function onStep(listener) {

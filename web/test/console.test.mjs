@@ -11,7 +11,7 @@ import { describe, it } from 'node:test';
 
 import {
     PROMPT, TITLES, answer, engine, findStatus, focused, goTo, goToLabels, hearCopies, inkUnder, lastCopy, nativeText, openPage,
-    pasteData, pause, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
+    drawn, pasteData, screenText, textOf, texts, topOfView, untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 import { launch } from './browsers.mjs';
 
@@ -90,7 +90,6 @@ describe(`the console in ${engine}`, () => {
         const { page, lines } = await reported(10);
         await hearCopies(page);
         await goTo(page, `Report 1 (10 \u00d7 10): ${texts.result}`);
-        await pause(100);
         // From the title to the start of the line after the last row: the
         // rows are 211 columns, wider than the view.
         const title = lines.indexOf(texts.result);
@@ -106,7 +105,7 @@ describe(`the console in ${engine}`, () => {
         // again; the selection stays, and copies the same.
         await page.wheel(...from, 57);
         await page.resize(1279, 900);
-        await pause(200);
+        await drawn(page);
         await page.evaluate(() => { window.copied = []; });
         await page.press('c', ['Control']);
         assert.equal(await lastCopy(page), expected);
@@ -149,7 +148,6 @@ describe(`the console in ${engine}`, () => {
         const { page, lines } = await reported(10, { height: 1200 });
         await hearCopies(page);
         await goTo(page, `Report 1 (10 \u00d7 10): ${texts.original}`);
-        await pause(100);
         const from = await pointOf(page, texts.original, 0);
         const below = await page.evaluate(() => {
             const box = document.getElementById('console').getBoundingClientRect();
@@ -197,13 +195,20 @@ describe(`the console in ${engine}`, () => {
     it('tells a screen reader the prompt, a refused answer and the start of a report, once, in Korean', async () => {
         const page = await openPage();
         const told = () => page.evaluate(() => document.getElementById('announce').innerText.trim());
+        // What the screen reader is told once it begins so: it is told as the
+        // output is drawn, which may come after the prompt is there.
+        const toldOnce = async start => {
+            await page.waitFor(start => document.getElementById('announce').innerText.trim().startsWith(start), 10000, start)
+                .catch(() => {});
+            return told();
+        };
         const prompt = PROMPT.trimEnd();
         assert.equal(await page.evaluate(() => document.getElementById('announce').getAttribute('aria-live')), 'polite');
         assert.ok((await told()).endsWith(prompt), await told());
         await answer(page, 'abc', 'waiting', 2);
-        assert.equal(await told(), `${texts.size_not_integer.trimEnd()}\n${prompt}`);
+        assert.equal(await toldOnce(texts.size_not_integer.trimEnd()), `${texts.size_not_integer.trimEnd()}\n${prompt}`);
         await answer(page, '3', 'waiting', 3);
-        const said = await told();
+        const said = await toldOnce(texts.original);
         assert.ok(said.startsWith(`${texts.original}\n${texts.pair_title.trimEnd()}\n`), said);
         // The head is the report's first four lines that say something (no
         // blank, no rule); the count is of the lines after it but the
@@ -221,6 +226,7 @@ describe(`the console in ${engine}`, () => {
             document.documentElement.lang, document.getElementById('lines').lang,
             [...document.querySelectorAll('#announce p')].map(part => part.lang)]), ['en', 'ko', ['ko', '', 'ko']]);
         await answer(page, '-1', 'ended', 3);
+        await page.waitFor(() => /The program has ended/.test(document.getElementById('announce').innerText), 10000);
         assert.match(await told(), /The program has ended, with exit status 0\./);
         await page.close();
     });
@@ -228,49 +234,52 @@ describe(`the console in ${engine}`, () => {
     it('lays out whole rows about the reading position, and keeps a line\'s node while it stays near', async () => {
         const { page, lines } = await reported(60);
         await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
-        await pause(200);
+        await drawn(page);
         // Every row laid out is whole (1211 columns).
         const laid = await page.evaluate(() => [...document.getElementById('lines').children].map(node => node.textContent));
         assert.deepEqual(laid, lines.slice(0, laid.length));
         // A screen reader's cursor at the last line laid out brings it into
         // view; the lines after it are laid out, and its node stays.
-        const [kept, more] = await page.evaluate(() => new Promise(resolve => {
+        const count = await page.evaluate(() => {
             const nodes = document.getElementById('lines').children;
-            const last = nodes[nodes.length - 1];
-            const count = nodes.length;
-            last.scrollIntoView({ block: 'nearest' });
-            setTimeout(() => requestAnimationFrame(() => resolve([last.isConnected, nodes.length > count ? 1 : 0])), 200);
-        }));
-        assert.deepEqual([kept, more], [true, 1]);
+            window.lastLaid = nodes[nodes.length - 1];
+            window.lastLaid.scrollIntoView({ block: 'nearest' });
+            return nodes.length;
+        });
+        // Once the scroll it made is drawn.
+        await page.waitFor(() => document.getElementById('console').scrollTop > 0, 10000);
+        await drawn(page);
+        assert.deepEqual(await page.evaluate(count => [window.lastLaid.isConnected,
+            document.getElementById('lines').children.length > count ? 1 : 0], count), [true, 1]);
         await page.close();
     });
 
     it('keeps the view where the reader put it: a click selects nothing and moves nothing, typing comes back', async () => {
         const { page } = await reported(10);
         await page.evaluate(() => { document.getElementById('console').scrollTop = 300; });
-        await pause(200);
+        await drawn(page);
         const where = await page.evaluate(() => {
             const box = document.getElementById('console').getBoundingClientRect();
             return [box.left + box.width / 2, box.top + box.height / 2];
         });
+        // Once the click's events are handled and what they asked drawn.
         await page.mouse([where]);
-        await pause(300);
+        await drawn(page);
         assert.equal(await scrollTop(page), 300);
         assert.equal(await focused(page), 'answer');
         // Typing at the prompt brings the view back to it.
         await page.type('2');
-        await pause(300);
-        assert.ok(await page.evaluate(() => {
+        await page.waitFor(() => {
             const view = document.getElementById('console');
             return view.scrollTop + view.clientHeight >= view.scrollHeight - 4;
-        }));
+        }, 10000);
         await page.close();
     });
 
     it('shows the prompt after a report, the answer field after its text, on a phone and at 200% zoom', async () => {
         for (const [width, height, scale] of [[1280, 900, 1], [390, 844, 3], [640, 450, 2], [320, 225, 4]]) {
             const { page } = await reported(10, { width, height, scale });
-            await pause(300);
+            await drawn(page);
             assert.ok(await onScreen(page), `the answer field is off screen at ${width} x ${height}`);
             // On the prompt's line, from where its text ends (within a pixel
             // or two of rounding), never over it.
@@ -338,7 +347,6 @@ describe(`the console in ${engine}`, () => {
         await hearCopies(page);
         await answer(page, '3', 'waiting', 2);
         await goTo(page, `Report 1 (3 \u00d7 3): ${texts.verification}`);
-        await pause(100);
         const note = texts.verification_note.trimEnd();
         const cases = [['\uD589\uB82C\uC774 identity\uC640', 0], ['inverse', 0], ['identity', 3]];
         for (const [text, shift] of cases) {
@@ -386,7 +394,7 @@ describe(`the console in ${engine}`, () => {
             await goTo(page, `${name(2, 2)}: ${texts.result}`);
             assert.equal(await topOfView(page), texts.result);
             await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
-            await pause(100);
+            await drawn(page);
         }
         await page.close();
     });

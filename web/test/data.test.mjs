@@ -15,7 +15,7 @@ import { describe, it } from 'node:test';
 
 import { launch } from './browsers.mjs';
 import {
-    PROMPT, answer, editData, engine, focused, native, nativeText, openPage, openTab, pageErrors, pasteData, pause,
+    PROMPT, answer, drawn, editData, engine, focused, kept, native, nativeText, openPage, openTab, pageErrors, pasteData, pause,
     sample, saved, screenText, state, textOf, texts, untilLastPrompt, useBrowser, violations, waitFor,
     withEchoes,
 } from './harness.mjs';
@@ -102,7 +102,8 @@ describe(`the data file and the work in ${engine}`, () => {
         // The report of size 2 says nothing of entries that the file lacks.
         await answer(page, '2', 'waiting', 2);
         assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(grid, '2\n-1\n')), ['2']));
-        await pause(300);
+        // The note is made as the view is drawn.
+        await drawn(page);
         assert.equal(await page.evaluate(() => document.getElementById('report-note').hidden), true);
         // A number of 400 digits, which the program reads as one: as
         // infinity, beyond a double's range, which the note names.
@@ -187,6 +188,8 @@ describe(`the data file and the work in ${engine}`, () => {
         // the edit has it, and so does the next one.
         const large = '0.5 '.repeat(1 << 18);
         for (const [edit, text] of [[editData, '4 7\n2 6\n'], [pasteData, large], [editData, '4 7\n2 6\n']]) {
+            // A reload soon after the edit, before the keep it asked for
+            // (300 ms on): the page keeps the file as it goes.
             await edit(page, text);
             await pause(200);
             await page.reload();
@@ -208,7 +211,6 @@ describe(`the data file and the work in ${engine}`, () => {
         fs.writeFileSync(file, bytes);
         await page.upload('#load', file);
         await page.waitFor(() => document.getElementById('data').value.startsWith('2 1'), 10000);
-        await pause(300);
         await page.reload();
         await waitFor(page, 'waiting', 1);
         await answer(page, '2', 'waiting', 2);
@@ -233,7 +235,10 @@ describe(`the data file and the work in ${engine}`, () => {
         await pause(200);
         await second.reload();
         await waitFor(second, 'waiting', 1);
-        await pause(1500);
+        // Once the first tab has the second's edit, its own keep, which
+        // the second's ends, cannot come after.
+        await first.waitFor(() => document.getElementById('data').value === '9 8\n7 6\n', 10000);
+        await kept(first, '9 8\n7 6\n');
         assert.equal(await file(second), '9 8\n7 6\n');
         assert.equal(await file(first), '9 8\n7 6\n');
         assert.match(await textOf(first, '#file-note'), another);
@@ -289,7 +294,7 @@ describe(`the data file and the work in ${engine}`, () => {
         await pasteData(page, matrix);
         await page.waitFor(() => performance.getEntriesByType('resource').some(entry =>
             entry.name.endsWith('/matrix.txt') && entry.responseEnd > 0), 10000);
-        await pause(300);
+        await page.evaluate(() => window.gaussJordan.opened);
         assert.equal(await page.evaluate(() => document.getElementById('data').value), matrix);
         await answer(page, '2', 'waiting', 2);
         assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText(matrix, '2\n-1\n')), ['2']));
@@ -308,9 +313,9 @@ describe(`the data file and the work in ${engine}`, () => {
         assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
         // The sample in place of the sample offers nothing to undo.
         await page.click('#sample');
+        await page.waitFor(() => !document.getElementById('undo-note').hidden, 10000);
         await page.click('#sample');
-        await pause(200);
-        assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
+        await page.waitFor(() => document.getElementById('undo-note').hidden, 10000);
         await page.close();
     });
 
@@ -331,7 +336,7 @@ describe(`the data file and the work in ${engine}`, () => {
                      withEchoes(nativeText(sample, '2\n-1\n'), ['2', '-1']));
         // Scrolled up to the first run, Save saves that one.
         await page.evaluate(() => { document.getElementById('console').scrollTop = 0; });
-        await pause(200);
+        await drawn(page);
         assert.deepEqual((await saved(page, '#save-cp949')).bytes, native(sample, '3\n-1\n'));
         await page.close();
     });
@@ -349,11 +354,13 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.click('#stop');
         await page.click('#restart');
         await waitFor(page, 'waiting', 1);
-        await pause(2500);
-        assert.equal((await screenText(page)).split(texts.caution).length - 1, 1);
-        assert.equal((await screenText(page)).split(PROMPT).length - 1, 1);
         assert.equal(await state(page), 'waiting');
         assert.equal(await focused(page), 'answer');
+        // One program runs: an answer goes to the worker after every start
+        // it was sent, so a second run would show its caution before the
+        // report's prompt.
+        await answer(page, '2', 'waiting', 2);
+        assert.equal((await screenText(page)).split(texts.caution).length - 1, 1);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });

@@ -147,9 +147,8 @@ export const textOf = (page, selector) =>
 // prompts; an error that the page met ends the wait, and fails the test.
 // The session holds the output as soon as it comes, and the view draws it
 // in a frame after: until then the console is as tall as it was, and a
-// scroll into the new lines would go nowhere. So the wait ends a frame
-// after the one that drew them, or half a second on in a tab out of sight,
-// which draws no frames.
+// scroll into the new lines would go nowhere. So the wait ends once the
+// view has drawn them.
 export async function waitFor(page, wanted, prompts, timeout = 60000) {
     try {
         await page.waitFor((wanted, prompts, prompt) => window.pageErrors?.length > 0 ||
@@ -167,12 +166,15 @@ export async function waitFor(page, wanted, prompts, timeout = 60000) {
         throw new Error(`${error.message} waiting for state ${wanted} with ${prompts} prompts; ` +
                         `the page showed ${JSON.stringify(seen)}`);
     }
-    await page.evaluate(() => new Promise(resolve => {
-        requestAnimationFrame(() => requestAnimationFrame(resolve));
-        setTimeout(resolve, 500);
-    }));
+    await drawn(page);
     assert.deepEqual(await pageErrors(page), [], 'the page met an error');
 }
+
+// Waits until the console's view shows the session as it stands: no draw
+// waiting, the last one made at the view's scroll position and size. A
+// tab out of sight draws nothing until it is shown again.
+export const drawn = page => page.waitFor(() => document.visibilityState === 'hidden' ||
+                                                 window.gaussJordan?.drawn() === true, 30000);
 
 // Types an answer at the prompt and Enter, then waits until the program is
 // in the state with that many prompts on the screen.
@@ -190,6 +192,14 @@ export async function editData(page, text) {
     await page.press('Delete');
     await page.type(text);
 }
+
+// Waits until the data file kept in the browser is the text: the keep that
+// an edit asks for, done.
+export const kept = (page, text) => page.waitFor(async text => {
+    const { recall } = await import('./store.js');
+    const file = await recall('data-file');
+    return file !== undefined && new TextDecoder().decode(file.bytes) === text;
+}, 10000, text);
 
 // The text area's contents replaced at once, as by a paste: for texts too
 // long to type.
@@ -244,6 +254,7 @@ export async function goTo(page, label) {
         .findIndex(item => item.textContent === label), label);
     assert.ok(index >= 0, `no "${label}" to go to`);
     await page.click(`#jump-menu [role=menuitem]:nth-child(${index + 1})`);
+    await drawn(page);
 }
 
 // What Find says once it has searched.
@@ -262,13 +273,15 @@ export async function goToLabels(page) {
 }
 
 // The text of the line at the top of the console's view, as laid out.
-export const topOfView = page => page.evaluate(() => new Promise(resolve => requestAnimationFrame(() =>
-    requestAnimationFrame(() => {
+export async function topOfView(page) {
+    await drawn(page);
+    return page.evaluate(() => {
         const view = document.getElementById('console').getBoundingClientRect();
         const line = [...document.getElementById('lines').children]
             .find(node => node.getBoundingClientRect().bottom > view.top + 2);
-        resolve(line?.textContent ?? null);
-    }))));
+        return line?.textContent ?? null;
+    });
+}
 
 // axe-core, pinned in the lock file, put into the page by the test itself.
 const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');

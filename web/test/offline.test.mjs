@@ -18,7 +18,7 @@ import { describe, it } from 'node:test';
 
 import { launch } from './browsers.mjs';
 import {
-    answer, editData, engine, here, nativeText, openPage, pageErrors, pause, screenText, site, stopServer, textOf,
+    answer, editData, engine, here, kept, nativeText, openPage, pageErrors, screenText, site, stopServer, textOf,
     untilLastPrompt, useBrowser, waitFor, withEchoes,
 } from './harness.mjs';
 
@@ -65,7 +65,7 @@ describe(`the page without a network in ${engine}`, () => {
         const page = await openPage({ path: 'folder/' });
         await editData(page, '2 1\n1 1\n');
         await keptWhole(page);
-        await pause(500);
+        await kept(page, '2 1\n1 1\n');
         stopServer(page.server);
         for (let twice = 0; twice < 2; ++twice) {
             await page.reload();
@@ -165,7 +165,7 @@ describe(`the page without a network in ${engine}`, () => {
         if (!(await page.evaluate(() => navigator.storage?.persist !== undefined))) {
             // WebKitGTK has no lasting storage to ask for: nothing is said.
             await editData(page, '1 2\n3 4\n');
-            await pause(500);
+            await kept(page, '1 2\n3 4\n');
             assert.equal(await textOf(page, '#said'), '');
             await page.close();
             return;
@@ -175,7 +175,6 @@ describe(`the page without a network in ${engine}`, () => {
             window.asked = 0;
             navigator.storage.persist = async () => { window.asked += 1; return false; };
         });
-        await pause(500);
         assert.equal(await page.evaluate(() => window.asked), 0);
         assert.equal(await textOf(page, '#said'), '');
         await editData(page, '1 2\n3 4\n');
@@ -183,7 +182,7 @@ describe(`the page without a network in ${engine}`, () => {
         assert.equal(await textOf(page, '#said'),
                      'The browser did not promise to keep your data file: it may remove it when it runs short of room.');
         await editData(page, '5 6\n7 8\n');
-        await pause(300);
+        await kept(page, '5 6\n7 8\n');
         assert.equal(await page.evaluate(() => window.asked), 1);
         await page.close();
     });
@@ -202,8 +201,8 @@ describe(`the page without a network in ${engine}`, () => {
         try {
             const insecure = await openPage({ on: other, host: 'gauss-jordan.test' });
             assert.equal(await insecure.evaluate(() => window.isSecureContext), false);
+            // Long after the page would have kept itself offline.
             await answer(insecure, '2', 'waiting', 2);
-            await pause(500);
             assert.equal(await offlineNote(insecure), null);
             assert.deepEqual(await pageErrors(insecure), []);
             await insecure.close();

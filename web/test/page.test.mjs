@@ -15,7 +15,7 @@ import { describe, it } from 'node:test';
 
 import {
     PROMPT, TITLES, answer, decode, editData, engine, findStatus, focused, goTo, goToLabels, here, native, nativeText,
-    openPage, pageErrors, pasteData, pause, report, sample, saved, screenText, state, textOf, texts, topOfView,
+    drawn, openPage, pageErrors, pasteData, report, sample, saved, screenText, state, textOf, texts, topOfView,
     untilLastPrompt, useBrowser, violations, waitFor, withEchoes,
 } from './harness.mjs';
 import { launch } from './browsers.mjs';
@@ -81,7 +81,7 @@ describe(`the page in ${engine}`, () => {
                 const view = document.getElementById('console');
                 view.scrollTop = view.scrollHeight * 0.55;
             });
-            await pause(200);
+            await drawn(page);
             await page.screenshot(process.env.GJ_SCREENSHOT);
         }
         await page.close();
@@ -160,7 +160,7 @@ describe(`the page in ${engine}`, () => {
         // Enter at the prompt of an ended session neither restarts it nor
         // adds to it.
         await page.press('Enter');
-        await pause(300);
+        await drawn(page);
         assert.equal(await state(page), 'ended');
         assert.equal(await screenText(page), ended);
         // The button, reached by keyboard, does.

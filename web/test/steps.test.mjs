@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import {
-    answer, editData, engine, findStatus, goTo, goToLabels, hearCopies, lastCopy, openPage, pageErrors, pasteData, pause,
+    answer, drawn, editData, engine, findStatus, goTo, goToLabels, hearCopies, lastCopy, openPage, pageErrors, pasteData,
     saved, textOf, useBrowser, waitFor,
 } from './harness.mjs';
 
@@ -24,24 +24,16 @@ async function stepsAt(page, label) {
     return settled(page);
 }
 
-// The data file typed, then a size answered once the file's note is made
-// (300 ms after the last keystroke).
+// The data file typed, then a size answered.
 async function reportOn(page, file, size, prompts) {
     await editData(page, file);
-    await pause(400);
     await answer(page, size, 'waiting', prompts);
 }
 
+// The pane's text once it is made for the view as drawn.
 async function settled(page) {
-    let last = null;
-    for (let tries = 0; tries < 50; ++tries) {
-        await pause(40);
-        const now = await textOf(page, '#steps');
-        if (now === last)
-            return now;
-        last = now;
-    }
-    return last;
+    await drawn(page);
+    return textOf(page, '#steps');
 }
 
 async function findText(page, query) {
@@ -117,6 +109,7 @@ describe(`the steps in ${engine}`, () => {
                      /The largest \|P \u2212 I\| entry, P being the product printed here, is 4\.44e-16: within the bound of 1e-8\./);
         // In Korean.
         await page.click('#language');
+        await page.waitFor(() => document.documentElement.lang === 'ko', 10000);
         assert.match(await settled(page), /\|P \u2212 I\|의 가장 큰 원소는 4\.44e-16로, 한계 1e-8 안에 있습니다\./);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
