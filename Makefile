@@ -233,7 +233,8 @@ check-web-types:
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	web/test/node_modules/.bin/tsc -p web/tsconfig.json
 	web/test/node_modules/.bin/tsc -p web/tsconfig.worker.json
-	@echo "The page's types: no error."
+	web/test/node_modules/.bin/tsc -p web/test/tsconfig.wrong.json
+	@echo "The page's types: no error, and every wrong call of web/test/types.wrong.js refused."
 
 # What each browser needs of tools/install-deps.
 web_engine_parts = $(sort $(foreach engine,$(1),$(if $(filter chromium,$(engine)),chromium)$(if \

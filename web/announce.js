@@ -29,7 +29,7 @@ export function resetAnnouncer(line = 0) {
 /**
  * What an action did, said under the console (a status, which a screen
  * reader says too), in the page's language.
- * @param {string} key
+ * @param {import('./texts.js').TextKey} key
  * @param {...(string | number | boolean | null)} figures
  */
 export function say(key, ...figures) {

@@ -49,7 +49,14 @@ import { textIn } from './texts.js';
 
 const TOLERANCE = 0.5e-3;         // right to about four significant digits
 // The short names of the blocks, for the verdict.
-const SHORT = /** @type {Record<string, string>} */ ({ pair: 'checkPairShort', inverse: 'checkInverseShort' });
+const SHORT = /** @type {Record<string, import('./texts.js').TextKey>} */ ({ pair: 'checkPairShort', inverse: 'checkInverseShort' });
+// The entry that names each slip the verdict can name.
+/** @type {Record<Exclude<Slip, 'none' | 'divideFirst'>, import('./texts.js').TextKey>} */
+const SLIP_NAMES = {
+    scalesAgain: 'slipScalesAgain', scalesUnmoved: 'slipScalesUnmoved', noAbsolute: 'slipNoAbsolute',
+    unscaled: 'slipUnscaled', rowsAbove: 'slipRowsAbove', lowerOfTie: 'slipLowerOfTie', sign: 'slipSign',
+    upsideDown: 'slipUpsideDown', leftOnly: 'slipLeftOnly', unexchangedRight: 'slipUnexchangedRight',
+};
 
 const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
 /** @param {number} k */
@@ -96,7 +103,7 @@ const passRows = (n, pass) => (pass.phase === 'forward'
  * @returns {Field[]}
  */
 export function fieldsOf(step, language) {
-    const t = (/** @type {string} */ key, /** @type {any[]} */ ...figures) => textIn(language, key, ...figures);
+    const t = (/** @type {import('./texts.js').TextKey} */ key, /** @type {any[]} */ ...figures) => textIn(language, key, ...figures);
     const n = step.steps.n;
     const parts = partsOf(step);
     /** @type {Field[]} */
@@ -442,7 +449,7 @@ function shown(value) {
  * @returns {Verdict}
  */
 export function checkStep(step, texts, options) {
-    const t = (/** @type {string} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
+    const t = (/** @type {import('./texts.js').TextKey} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
     const fields = fieldsOf(step, options.language);
     /** @type {Map<string, Figure | Figure[][]>} */
     const typed = new Map();
@@ -501,9 +508,9 @@ export function checkStep(step, texts, options) {
     }
     if (slips.includes('divideFirst'))
         sentences.push(t('checkDivideFirst'));
-    const named = slips.filter(slip => slip !== 'divideFirst');
+    const named = /** @type {Array<keyof typeof SLIP_NAMES>} */ (slips.filter(slip => slip !== 'divideFirst' && slip !== 'none'));
     if (named.length > 0)
-        sentences.push(t('checkSlips', named.map(slip => t(`slip${slip[0].toUpperCase()}${slip.slice(1)}`))));
+        sentences.push(t('checkSlips', named.map(slip => t(SLIP_NAMES[slip]))));
     else if (slips.length === 0 && wrong.length === 1 && field.block !== null)
         sentences.push(t('checkArithmetic', t(SHORT[field.key]),
                          first.row + 1, first.column + 1));

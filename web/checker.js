@@ -106,7 +106,7 @@ function nameOf(code) {
  * byte that is no UTF-8 by its value, and what it probably was meant as.
  * @param {Uint8Array} bytes
  * @param {number} offset
- * @returns {{ text?: string, byte?: number, meant: string }}
+ * @returns {{ text?: string, byte?: number, meant: import('./texts.js').TextKey }}
  */
 export function characterAt(bytes, offset) {
     const byte = bytes[offset];
@@ -168,10 +168,10 @@ function numberText(bytes, offset) {
  * [key, ...figures] of the page's texts.
  * @param {Uint8Array} bytes
  * @param {Reading} reading
- * @returns {Array<[string, ...(string | number)[]]>}
+ * @returns {Array<[import('./texts.js').TextKey, ...(string | number)[]]>}
  */
 export function noteOf(bytes, reading) {
-    /** @type {Array<[string, ...(string | number)[]]>} */
+    /** @type {Array<[import('./texts.js').TextKey, ...(string | number)[]]>} */
     const sentences = [['reads', reading.numbers, reading.entries]];
     if (reading.how === 'character') {
         const place = placeOf(bytes, reading.end);
@@ -194,7 +194,7 @@ export function noteOf(bytes, reading) {
         const place = placeOf(bytes, reading.firstEmpty);
         sentences.push(['emptyEntry', place.line, place.column]);
     }
-    for (const [offset, key] of /** @type {Array<[number, string]>} */ ([[reading.firstInfinite, 'readAsInfinity'],
+    for (const [offset, key] of /** @type {Array<[number, import('./texts.js').TextKey]>} */ ([[reading.firstInfinite, 'readAsInfinity'],
                                                                          [reading.firstZeroed, 'readAsZero']]))
         if (offset >= 0) {
             const place = placeOf(bytes, offset);

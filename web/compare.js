@@ -80,7 +80,7 @@ function residual(A, X) {
  * @param {number} n
  * @param {{ digits: number, chopping: boolean }} arithmetic
  * @param {import('./engine.js').Engine} engine
- * @returns {Comparison | { refused: string }}
+ * @returns {Comparison | { refused: import('./texts.js').TextKey }}
  */
 export function compareStrategies(file, n, arithmetic, engine) {
     if (n > MOST_SIZE)

@@ -14,6 +14,7 @@ import { putMatrix } from './datafile.js';
 import { loadEngine } from './engine.js';
 import { differingMatrix } from './exercise.js';
 import { onLanguage, t } from './language.js';
+import { STRATEGY_NAMES } from './texts.js';
 import { fixed } from './shape.js';
 import { onStep, stepInView } from './stepview.js';
 import { printWorksheet } from './worksheet.js';
@@ -38,7 +39,7 @@ const comparing = {
     /** @type {Rule | null} */
     inverse: null,                // the strategy whose inverse is shown
     shown: '',                    // what the table shows: its report, arithmetic and language
-    /** @type {{ key: string, comparison: Comparison | { refused: string } } | null} */
+    /** @type {{ key: string, comparison: Comparison | { refused: import('./texts.js').TextKey } } | null} */
     made: null,                   // the comparison made last
 };
 
@@ -64,7 +65,7 @@ export const arithmeticName = chosen => (chosen.digits === 0 ? t('arithmeticDoub
     : t('arithmeticDigits', chosen.digits, chosen.chopping));
 
 /** @param {Rule} rule */
-export const strategyName = rule => t(`strategy${rule[0].toUpperCase()}${rule.slice(1)}`);
+export const strategyName = rule => t(STRATEGY_NAMES[rule]);
 
 /** The comparison of the report in view, made once for each report and arithmetic. */
 async function comparison() {
@@ -76,8 +77,8 @@ async function comparison() {
     if (comparing.made?.key !== key) {
         const file = step.report.file;
         const n = step.steps.n;
-        const made = n > MOST_SIZE ? { refused: 'compareTooLarge' }
-            : file === null ? { refused: 'checkNoFile' }
+        const made = n > MOST_SIZE ? { refused: /** @type {const} */ ('compareTooLarge') }
+            : file === null ? { refused: /** @type {const} */ ('checkNoFile') }
             : compareStrategies(file, n, chosen, await loadEngine());
         comparing.made = { key, comparison: made };
     }
@@ -122,8 +123,8 @@ async function show() {
 function table(compared) {
     const made = /** @type {HTMLTableElement} */ (element('table', '', 'strategies'));
     const head = made.createTHead().insertRow();
-    for (const key of ['compareStrategy', 'comparePivots', 'compareError', 'compareResidual', 'compareGrowth',
-                       'compareInverse'])
+    for (const key of /** @type {const} */ (['compareStrategy', 'comparePivots', 'compareError', 'compareResidual',
+                                             'compareGrowth', 'compareInverse']))
         head.append(element('th', t(key)));
     const body = made.createTBody();
     for (const strategy of compared.strategies) {

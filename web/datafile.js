@@ -25,7 +25,7 @@ import { show } from './language.js';
 import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 
 /** @typedef {import('./checker.js').Reading} Reading */
-/** @typedef {[string, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
+/** @typedef {[import('./texts.js').TextKey, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
 
 const NOTE_DELAY = 300;           // ms after the last keystroke before the note is made again
 const KEEP_DELAY = 300;           // and before the file is kept (a page that goes keeps it at once)
@@ -302,7 +302,7 @@ async function toSample() {
  * place of the file, kept as theirs; what it replaced can be had back with
  * Undo, and the note beside Undo says what replaced it.
  * @param {string} text
- * @param {string} key  the note's text
+ * @param {import('./texts.js').TextKey} key  the note's text
  * @param {...(string | number)} figures
  */
 export function putMatrix(text, key, ...figures) {

@@ -120,7 +120,7 @@ const rowOperations = (operations, p, exactly, num) => ({
  * @returns {Part[]}
  */
 export function explain(step, options) {
-    const t = (/** @type {string} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
+    const t = (/** @type {import('./texts.js').TextKey} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
     const figure = (/** @type {number} */ value) => (options.whole && Number.isFinite(value) ? String(value) : fixed(value));
     const { steps } = step;
     const n = steps.n;
@@ -170,7 +170,7 @@ export function explain(step, options) {
             tell(t('stepSearch', step.p + 1));
             parts.push({
                 kind: 'table',
-                head: ['stepRowHead', 'stepEntryHead', 'stepScaleHead', 'stepMeasureHead'].map(key => t(key, step.p + 1)),
+                head: /** @type {const} */ (['stepRowHead', 'stepEntryHead', 'stepScaleHead', 'stepMeasureHead']).map(key => t(key, step.p + 1)),
                 rows: candidates.map((c, k) => {
                     const entryExact = exactColumn?.entries[k];
                     return [rowName(c.r) + (c.r === column.pivot ? ` ${t('stepChosen')}` : ''),
@@ -272,7 +272,7 @@ export function explanationText(step, options) {
  * @param {Options} options
  */
 export function told(step, options) {
-    const t = (/** @type {string} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
+    const t = (/** @type {import('./texts.js').TextKey} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
     const pivot = step.kind === 'exchange' || step.kind === 'forward' ? step.steps.columns[step.p].pivot : 0;
     switch (step.kind) {
     case 'exchange':

@@ -195,6 +195,7 @@ export function exactMatrix(file, n) {
     const text = new TextDecoder().decode(file);
     const words = text.split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
     const pattern = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/;
+    /** @type {Fraction[]} */
     const values = [];
     for (const word of words.slice(0, n * n)) {
         const found = pattern.exec(word);
@@ -224,7 +225,7 @@ export function exactMatrix(file, n) {
  * @param {Uint8Array | null} file
  * @param {number} n
  * @param {number[]} pivots
- * @returns {ExactRun | { refused: string }}
+ * @returns {ExactRun | { refused: import('./texts.js').TextKey }}
  */
 export function exactRun(file, n, pivots) {
     if (n > MOST_SIZE)

@@ -22,7 +22,7 @@ const language = {
 export const languageCode = () => language.code;
 
 /**
- * @param {string} key
+ * @param {import('./texts.js').TextKey} key
  * @param {...any} figures
  * @returns {string}
  */
@@ -34,7 +34,7 @@ export function t(key, ...figures) {
 // language. The figures must be what JSON keeps (numbers, strings, null).
 /**
  * @param {HTMLElement} element
- * @param {string} key
+ * @param {import('./texts.js').TextKey} key
  * @param {...(string | number | boolean | null)} figures
  */
 export function show(element, key, ...figures) {
@@ -62,18 +62,22 @@ function applyTexts() {
         documentElement.lang = language.code;
     if (document.title !== t('pageTitle'))
         document.title = t('pageTitle');
+    // The document names its entries (index.html's data-text, data-text-label
+    // and data-text-placeholder; show's data-text): the texts' test holds
+    // that each is an entry.
+    const named = (/** @type {string | undefined} */ key) => /** @type {import('./texts.js').TextKey} */ (key ?? '');
     for (const element of document.querySelectorAll('[data-text]'))
         if (element instanceof HTMLElement) {
-            const text = t(element.dataset.text ?? '', ...JSON.parse(element.dataset.figures ?? '[]'));
+            const text = t(named(element.dataset.text), ...JSON.parse(element.dataset.figures ?? '[]'));
             if (element.textContent !== text)
                 element.textContent = text;
         }
     for (const element of document.querySelectorAll('[data-text-label]'))
-        if (element instanceof HTMLElement && element.getAttribute('aria-label') !== t(element.dataset.textLabel ?? ''))
-            element.setAttribute('aria-label', t(element.dataset.textLabel ?? ''));
+        if (element instanceof HTMLElement && element.getAttribute('aria-label') !== t(named(element.dataset.textLabel)))
+            element.setAttribute('aria-label', t(named(element.dataset.textLabel)));
     for (const element of document.querySelectorAll('[data-text-placeholder]'))
-        if (element instanceof HTMLInputElement && element.placeholder !== t(element.dataset.textPlaceholder ?? ''))
-            element.placeholder = t(element.dataset.textPlaceholder ?? '');
+        if (element instanceof HTMLInputElement && element.placeholder !== t(named(element.dataset.textPlaceholder)))
+            element.placeholder = t(named(element.dataset.textPlaceholder));
     // The switch offers the other language, in that language.
     // (An English page has no Korean table: the page came with the switch's
     // name, and it stays.)

@@ -24,7 +24,7 @@ const offline = {
     reloading: false,             // a reload to the new version is asked for
 };
 
-/** @param {string | null} key  the note's text, or null for none */
+/** @param {import('./texts.js').TextKey | null} key  the note's text, or null for none */
 function showNote(key) {
     offline.note.hidden = key === null;
     if (key !== null)

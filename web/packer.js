@@ -27,13 +27,16 @@ export function makeSpare() {
 
 export class Packer {
     // instance: pack.wasm instantiated (it imports nothing).
+    /** @param {WebAssembly.Instance} instance */
     constructor(instance) {
+        /** @type {any} pack.wasm's functions and memory */
         this.exports = instance.exports;
         this.room = this.exports.block_size();
         this.filled = 0;
     }
 
     // A packer of its own, warmed unless asked not to be (see warm).
+    /** @param {WebAssembly.Module} module @param {boolean} [warmed] */
     static async create(module, warmed = true) {
         const packer = new Packer(await WebAssembly.instantiate(module, {}));
         if (warmed)
@@ -50,6 +53,7 @@ export class Packer {
 
     // Copies as much of the bytes into the block as it has room for;
     // returns how many it took.
+    /** @param {Uint8Array} bytes @returns {number} */
     write(bytes) {
         const taken = Math.min(bytes.length, this.room - this.filled);
         new Uint8Array(this.exports.memory.buffer, this.exports.block() + this.filled, taken)
@@ -68,6 +72,7 @@ export class Packer {
     // spares as long as takeSpare() gives one (an ArrayBuffer from
     // makeSpare) and what is left is not short, and the rest copied into
     // new memory. The block is empty again.
+    /** @param {() => ArrayBuffer | undefined} takeSpare @returns {Uint8Array[]} */
     seal(takeSpare) {
         const length = this.exports.pack_block(this.filled);
         const packed = new Uint8Array(this.exports.memory.buffer, this.exports.packed(), length);
@@ -110,6 +115,7 @@ export class Packer {
 
     // The bytes that the parts of a packed block (what seal returned) hold,
     // in the block, valid until the packer is used again.
+    /** @param {Uint8Array[]} parts @returns {Uint8Array} */
     unpack(parts) {
         let length = 0;
         for (const part of parts) {

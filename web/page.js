@@ -15,7 +15,8 @@
 //   engine.js, check.js, checkpane.js       the student's own work checked, and Practice
 //   compare.js, comparepane.js              the strategies side by side in a textbook's arithmetic
 //   exercise.js, worksheet.js               a matrix where they differ, and a worksheet to print
-//   find.js                                 Go to, Find, and where the view is
+//   goto.js, find.js                        Go to, and Find
+//   where.js                                where the view is, and Copy printout
 //   panes.js                                the parts of the page on a phone, a tap away
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
@@ -24,6 +25,7 @@
 //   early.js, prefetch.js                   typeahead, the worker and the WebAssembly, begun as the page is parsed
 import { openDataFile } from './datafile.js';
 import './find.js';
+import './where.js';
 import { languageCode } from './language.js';
 import { keepOffline } from './offline.js';
 import './panes.js';

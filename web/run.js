@@ -113,7 +113,7 @@ function compile() {
         const [program, packer] = await Promise.all(['gauss-jordan.wasm', 'pack.wasm'].map(compileFile));
         // The session's unpackers are warmed once the first prompt is drawn:
         // it needs no such speed, and warming takes some 70 ms each.
-        if (session.unpackers.length === 0)
+        if (!session.unpacks())
             session.unpackWith([await Packer.create(packer, false), await Packer.create(packer, false)]);
         return { program, packer };
     })().catch(error => {
@@ -141,7 +141,7 @@ function check() {
 // once there is none.
 /**
  * @param {'loading' | 'running' | 'waiting' | 'ended'} state
- * @param {string} key
+ * @param {import('./texts.js').TextKey} key
  * @param {...(string | number)} figures
  */
 function setState(state, key, ...figures) {
@@ -165,8 +165,7 @@ function setState(state, key, ...figures) {
                 return;
             performance.mark('first-prompt');
             run.prompted();
-            for (const unpacker of session.unpackers)
-                setTimeout(() => session.warm(unpacker), 0);
+            session.warmLater();
         }, 0));
     if (ended)
         run.prompted();

@@ -168,8 +168,7 @@ function selectionText() {
         return '';
     const selected = chosen[1].line < covered ? chosen
         : [chosen[0], { line: covered - 1, column: session.width(covered - 1) }];
-    const size = session.starts[Math.min(selected[1].line, session.lastLine) - session.firstLine] -
-                 session.starts[Math.max(selected[0].line, session.firstLine) - session.firstLine];
+    const size = session.bytesFrom(selected[0].line, selected[1].line);
     if (size > COPY_LIMIT) {
         say('tooLongToCopy', size);
         return null;

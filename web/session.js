@@ -23,6 +23,12 @@ const NOTHING = new Uint8Array(0);
 
 /** @typedef {import('./shape.js').Chunk} Chunk */
 /** @typedef {import('./packer.js').Packer} Packer */
+/**
+ * A chunk as the session keeps it: where it starts in the session's bytes,
+ * and which run it is of.
+ * @typedef {{ bytes: Uint8Array | null, packed: Uint8Array[] | null, start: number, length: number,
+ *             output: boolean, run: number }} KeptChunk
+ */
 /** @typedef {{ line: number, column: number }} Place */
 /** @typedef {{ number: number, line: number, started: Date, reports: number }} Run  line: where it begins */
 /**
@@ -52,8 +58,7 @@ export class Session {
     constructor(limit, unpackers = []) {
         this.limit = limit;
         this.unpackers = unpackers;
-        /** @type {Array<{ bytes: Uint8Array | null, packed: Uint8Array[] | null, start: number,
-         *                 length: number, output: boolean, run: number }>} */
+        /** @type {KeptChunk[]} */
         this.chunks = [];                  // in order
         this.total = 0;                    // bytes written since the session began
         this.dropped = 0;                  // of them, dropped from the front
@@ -75,7 +80,7 @@ export class Session {
         this.reportCount = 0;              // reports begun, those dropped too
         /** @type {Section[]} */
         this.sections = [];
-        /** @type {Array<{ packer: Packer, chunk: object | null, bytes: Uint8Array, used: number }>} */
+        /** @type {Array<{ packer: Packer, chunk: KeptChunk | null, bytes: Uint8Array, used: number }>} */
         this.unpacked = [];
         this.uses = 0;
         this.decoder = new TextDecoder('euc-kr');
@@ -90,6 +95,17 @@ export class Session {
      */
     unpackWith(packers) {
         this.unpackers = packers;
+    }
+
+    /** Whether the session has its unpackers yet. */
+    unpacks() {
+        return this.unpackers.length > 0;
+    }
+
+    /** Each unpacker warmed in a task of its own (see warm). */
+    warmLater() {
+        for (const unpacker of this.unpackers)
+            setTimeout(() => this.warm(unpacker), 0);
     }
 
     /** @param {Listener} listener  told after every change */
@@ -194,6 +210,7 @@ export class Session {
     // The text of line number `line` (from firstLine to lastLine), from the
     // bytes of its output when the caller has them already; a line of the
     // page's own is its own text, as `pageText` gives it.
+    /** @param {number} line @param {Uint8Array} [bytes] @param {(pageLine: { run: number }) => string} [pageText] @returns {string} */
     line(line, bytes = this.bytes(...this.range(line)), pageText = pageLine => `-- ${pageLine.run} --`) {
         const page = this.pageLines.get(line);
         if (page !== undefined)
@@ -204,6 +221,7 @@ export class Session {
     // The columns [from, to) of a line, as the console shows them. A
     // syllable cut at the left edge gives way to a space, so that every
     // line shown starts at the same column.
+    /** @param {number} line @param {number} from @param {number} to @returns {string} */
     columns(line, from, to) {
         const [start, end] = this.range(line);
         const bytes = this.bytes(start, Math.min(end, start + to + 1));
@@ -223,6 +241,7 @@ export class Session {
     }
 
     // Columns of the line, its echo included.
+    /** @param {number} line @returns {number} */
     width(line) {
         const [start, end] = this.range(line);
         const echo = this.echoes.get(line);
@@ -232,6 +251,7 @@ export class Session {
     // The column where the character at `column` of the line begins (or,
     // with `after`, where the next begins): a place between two columns of
     // one syllable belongs to the syllable.
+    /** @param {number} line @param {number} column @param {boolean} [after] @returns {number} */
     snap(line, column, after = false) {
         const [start, end] = this.range(line);
         const bytes = this.bytes(start, Math.min(end, start + column + 1));
@@ -257,6 +277,7 @@ export class Session {
 
     // The text between two places, in the order given: whole lines, or
     // their columns, a line feed between two lines.
+    /** @param {Place} from @param {Place} to @param {(pageLine: { run: number }) => string} [pageText] @returns {string} */
     textBetween(from, to, pageText) {
         const lines = [];
         for (let line = Math.max(from.line, this.firstLine); line <= Math.min(to.line, this.lastLine); ++line) {
@@ -274,6 +295,7 @@ export class Session {
 
     // The bytes [start, end) of the kept output, from as many chunks as
     // they span.
+    /** @param {number} start @param {number} end @returns {Uint8Array} */
     bytes(start, end) {
         let k = this.chunkAt(start);
         if (k < 0 || end <= start)
@@ -293,6 +315,7 @@ export class Session {
     }
 
     // The whole kept session as text, the echoes in their places.
+    /** @param {(pageLine: { run: number }) => string} [pageText] @returns {string} */
     text(pageText) {
         const lines = [];
         for (let line = this.firstLine; line <= this.lastLine; ++line)
@@ -321,6 +344,7 @@ export class Session {
 
     // The run, the report and the section that a line lies in (null where
     // there is none), as the jump list names them.
+    /** @param {number} line */
     where(line) {
         let run = this.runs[0];
         for (const each of this.runs)
@@ -339,6 +363,7 @@ export class Session {
     // The pair printout ("행렬" and its rows) that holds the line, or else
     // the first one after it: { line, rows } (the line of its title and how
     // many rows follow it), or null.
+    /** @param {number} line */
     printoutAt(line) {
         let title = null;
         if (this.line(line).includes(SEPARATOR)) {
@@ -368,6 +393,7 @@ export class Session {
     // of its own in code page 949, so a line can hold an ASCII query only if
     // its bytes hold the query's: the others are not decoded. (The second
     // byte of a syllable can be a letter, so the decoded line decides.)
+    /** @param {string} query @param {number} from @param {boolean} backwards @param {boolean} [matchCase] */
     *find(query, from, backwards, matchCase = false) {
         if (query === '')
             return null;
@@ -396,6 +422,7 @@ export class Session {
     // --- private ---------------------------------------------------------
 
     // The byte offsets [start, end) of a line's output, its line feed left out.
+    /** @param {number} line @returns {[number, number]} */
     range(line) {
         const k = line - this.base;
         const start = this.starts[k];
@@ -404,6 +431,7 @@ export class Session {
     }
 
     // The line in hand ends at `end`; the next starts at `next`.
+    /** @param {number} end @param {number} next */
     endLine(end, next) {
         this.widen(this.starts[this.count - 1], end);
         if (this.count === this.starts.length) {
@@ -421,6 +449,7 @@ export class Session {
     }
 
     // The line that holds the byte at `offset`.
+    /** @param {number} offset @returns {number} */
     lineAt(offset) {
         let low = 0, high = this.count - 1;
         while (low < high) {
@@ -434,6 +463,7 @@ export class Session {
     }
 
     // Columns: bytes count columns (see columns()).
+    /** @param {number} start @param {number} end */
     widen(start, end) {
         if (end - start > this.widest)
             this.widest = end - start;
@@ -473,6 +503,24 @@ export class Session {
         this.unpacked = this.unpacked.filter(entry => entry.packer !== packer);
     }
 
+    /**
+     * The bytes of output from the start of line `from` to the start of
+     * line `to`, both within the lines kept.
+     * @param {number} from
+     * @param {number} to
+     */
+    bytesFrom(from, to) {
+        const at = (/** @type {number} */ line) =>
+            this.starts[Math.min(Math.max(line, this.firstLine), this.lastLine) - this.firstLine];
+        return at(to) - at(from);
+    }
+
+    /** Whether the line is one of the page's own, between two runs. @param {number} line */
+    isPageLine(line) {
+        return this.pageLines.has(line);
+    }
+
+    /** @param {number} offset */
     chunkAt(offset) {
         let low = 0, high = this.chunks.length - 1;
         while (low <= high) {
@@ -500,7 +548,7 @@ export class Session {
             return;
         const gone = new Set(this.chunks.splice(0, cut));
         for (const entry of this.unpacked)
-            if (gone.has(entry.chunk))
+            if (entry.chunk !== null && gone.has(entry.chunk))
                 entry.chunk = null;
         let k = 0;
         while (k < this.count - 1 && this.starts[k] < this.dropped)
@@ -526,8 +574,9 @@ export class Session {
 // Whether the bytes hold the bytes of `part`, one after another, ASCII
 // letters matched in either case unless matchCase. The first byte is found
 // by indexOf, in each of its cases.
+/** @param {Uint8Array} bytes @param {Uint8Array} part @param {boolean} matchCase */
 function holds(bytes, part, matchCase) {
-    const fold = byte => (!matchCase && byte >= 0x41 && byte <= 0x5a ? byte + 32 : byte);
+    const fold = (/** @type {number} */ byte) => (!matchCase && byte >= 0x41 && byte <= 0x5a ? byte + 32 : byte);
     const firsts = new Set([part[0], fold(part[0]), matchCase ? part[0] : unfold(part[0])]);
     for (const first of firsts)
         for (let at = bytes.indexOf(first); at >= 0 && at + part.length <= bytes.length; at = bytes.indexOf(first, at + 1)) {
@@ -555,12 +604,15 @@ function whole(bytes) {
     return at > bytes.length ? bytes.subarray(0, at - 2) : bytes;
 }
 
+/** @param {number} byte */
 const unfold = byte => (byte >= 0x61 && byte <= 0x7a ? byte - 32 : byte);
 
 // Typed text in columns: two for a wide character (every Hangul syllable
 // is one), one for the rest.
-export const widthOf = character => (character.codePointAt(0) >= 0x1100 ? 2 : 1);
+/** @param {string} character */
+export const widthOf = character => ((character.codePointAt(0) ?? 0) >= 0x1100 ? 2 : 1);
 
+/** @param {string} text */
 function typedWidth(text) {
     let columns = 0;
     for (const character of text)
@@ -569,6 +621,7 @@ function typedWidth(text) {
 }
 
 // The characters of typed text that lie whole in the columns [from, to).
+/** @param {string} text @param {number} from @param {number} to */
 function typedColumns(text, from, to) {
     let column = 0, shown = '';
     for (const character of text) {

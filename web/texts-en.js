@@ -3,19 +3,25 @@
 // go into it; texts-ko.js has the same entries in Korean.
 // A whole number with its thousands marked, 40,000, as both languages
 // write them (toLocaleString's first call costs a first visit 15 ms).
+/** @param {number} value */
 const count = value => String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+/** @param {number} value */
 const ordinal = value => {
     const tens = value % 100, ones = value % 10;
     const suffix = tens >= 11 && tens <= 13 ? 'th' : ones === 1 ? 'st' : ones === 2 ? 'nd' : ones === 3 ? 'rd' : 'th';
     return `${count(value)}${suffix}`;
 };
+/** @param {number} value @param {string} one @param {string} many */
 const plural = (value, one, many) => `${count(value)} ${value === 1 ? one : many}`;
+/** @param {number} n */
 const size = n => `${n} \u00d7 ${n}`;
+/** @param {number} value */
 const bytes = value => value < 1024 ? plural(value, 'byte', 'bytes')
     : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`
     : value < 1073741824 ? `${(value / 1048576).toFixed(1)} MiB` : `${(value / 1073741824).toFixed(1)} GiB`;
 
-export default {
+/** @satisfies {import('./texts.js').TextTable} */
+const english = {
     languageName: 'English',
     pageTitle: 'gauss-jordan: Gauss-Jordan elimination, every step',
     intro: 'Inverts a square matrix by Gauss-Jordan elimination with scaled partial pivoting and prints ' +
@@ -319,3 +325,4 @@ export default {
     worksheetDivisors: 'Divisors',
     worksheetInverse: 'The inverse',
 };
+export default english;

@@ -2,13 +2,19 @@
 // texts-en.js, each a text or a function of the figures that go into it.
 // A whole number with its thousands marked, 40,000, as both languages
 // write them (toLocaleString's first call costs a first visit 15 ms).
+/** @param {number} value */
 const count = value => String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+/** @param {number} n */
 const size = n => `${n} \u00d7 ${n}`;
+/** @param {number} value */
 const bytes = value => value < 1024 ? `${count(value)}바이트`
     : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`
     : value < 1073741824 ? `${(value / 1048576).toFixed(1)} MiB` : `${(value / 1073741824).toFixed(1)} GiB`;
 
-export default {
+// Every entry of the English table, and no other: a text missing here, or
+// one more, fails the type check.
+/** @satisfies {Record<import('./texts.js').TextKey, import('./texts.js').TextEntry>} */
+const korean = {
     languageName: '한국어',
     pageTitle: 'gauss-jordan: 가우스-조르단 소거법의 모든 단계',
     intro: '정사각행렬의 역행렬을 척도 부분 피벗팅을 쓰는 가우스-조르단 소거법으로 구하고, 그 모든 단계를 ' +
@@ -294,3 +300,4 @@ export default {
     worksheetDivisors: '나누는 수',
     worksheetInverse: '역행렬',
 };
+export default korean;

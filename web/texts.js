@@ -10,10 +10,19 @@
 import en from './texts-en.js';
 
 /**
- * A table of texts: each entry a text, or a function of the figures that
+ * An entry of a table of texts: a text, or a function of the figures that
  * go into it.
- * @typedef {Record<string, string | ((...figures: any[]) => string)>} TextTable
+ * @typedef {string | ((...figures: any[]) => string)} TextEntry
  */
+/** @typedef {Record<string, TextEntry>} TextTable  a table of texts */
+/** @typedef {keyof typeof en} TextKey  the name of an entry, which every table has */
+
+/**
+ * The entry that names each pivoting strategy.
+ * @type {Record<import('./engine.js').Rule, TextKey>}
+ */
+export const STRATEGY_NAMES = { none: 'strategyNone', partial: 'strategyPartial', scaled: 'strategyScaled',
+                                 complete: 'strategyComplete' };
 
 /** The languages the page speaks, and the tables had so far. */
 export const LANGUAGES = ['en', 'ko'];
@@ -33,7 +42,7 @@ export async function loadTexts(code) {
  * The text of an entry in a language (English where the language lacks it
  * or its table has not come).
  * @param {string} code
- * @param {string} key
+ * @param {TextKey} key
  * @param {...any} figures
  * @returns {string}
  */

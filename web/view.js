@@ -207,6 +207,7 @@ function topLine(at = geometry()) {
 }
 
 // Where in the spacer a line's top is.
+/** @param {number} line @param {ReturnType<typeof geometry>} [at] */
 function lineY(line, at = geometry()) {
     return at.top + (line - session.firstLine - topLine(at)) * view.lineHeight + PAD;
 }
@@ -301,18 +302,19 @@ function draw() {
 // The lines [first, last] in the page, each a node of its own, the columns
 // [from, to) of each: the nodes of lines that stay in the margin stay, and
 // so do their texts unless the line changed.
+/** @param {number} first @param {number} last @param {number} from @param {number} to */
 function layLines(first, last, from, to) {
     const { laid } = view;
     const window = `${from}:${to}`;
-    const text = line => (line >= view.cover.lines ? (line === view.cover.lines ? t('practiceCovered') : '')
+    const text = (/** @type {number} */ line) => (line >= view.cover.lines ? (line === view.cover.lines ? t('practiceCovered') : '')
         : to === Infinity ? session.line(line, undefined, pageText) : session.columns(line, from, to));
-    const make = line => {
+    const make = (/** @type {number} */ line) => {
         const node = document.createElement('div');
         node.textContent = text(line);
         if (line === view.cover.lines) {
             node.className = 'page-line';
             node.lang = document.documentElement.lang;
-        } else if (session.pageLines.has(line)) {
+        } else if (session.isPageLine(line)) {
             node.className = 'page-line';
             node.lang = document.documentElement.lang;
         }

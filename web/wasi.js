@@ -29,6 +29,7 @@ const ASYNCIFY_REWINDING = 2;
 
 // The end of the program: proc_exit, thrown through the program's frames.
 class Exit extends Error {
+    /** @param {number} status */
     constructor(status) {
         super(`exit ${status}`);
         this.status = status;
@@ -41,13 +42,23 @@ class Exit extends Error {
 // matrix.txt as they are now, or null when there is none. run(), start() and answer()
 // return when the program waits for an answer (false) or has ended (true).
 export class Process {
+    /**
+     * @param {{ write(fd: number, bytes: Uint8Array): void }} console
+     * @param {() => Uint8Array | null} dataFile
+     */
     constructor(console, dataFile) {
         this.console = console;
         this.dataFile = dataFile;
         this.input = new Uint8Array(0);    // typed, not yet read
         this.files = new Map();            // fd -> { bytes, position }
         this.nextFd = PREOPEN + 1;
-        this.instance = null;
+        /**
+         * The program instantiated: its memory, its start and Asyncify's
+         * calls (asyncify_start_unwind and the like), as the build exports them.
+         * @type {{ exports: any }}
+         */
+        this.instance = { exports: null };
+        this.asyncifyData = 0;             // where Asyncify saves the program's stack
         this.ended = false;                // the program has ended (set by the worker)
         this.status = 0;                   // its exit status, once ended
         this.imports = { wasi_snapshot_preview1: this.functions() };
@@ -74,6 +85,7 @@ export class Process {
     }
 
     // Keeps what was typed for the program's next reads.
+    /** @param {Uint8Array} bytes */
     type(bytes) {
         const joined = new Uint8Array(this.input.length + bytes.length);
         joined.set(this.input);
@@ -82,12 +94,14 @@ export class Process {
     }
 
     // Takes what was typed, and runs the program on from where it waits.
+    /** @param {Uint8Array} bytes @returns {boolean} */
     answer(bytes) {
         this.type(bytes);
         this.instance.exports.asyncify_start_rewind(this.asyncifyData);
         return this.run();
     }
 
+    /** @param {{ exports: any }} instance @returns {boolean} */
     start(instance) {
         this.instance = instance;
         const program = instance.exports;
@@ -101,16 +115,17 @@ export class Process {
 
     functions() {
         const memory = () => new DataView(this.instance.exports.memory.buffer);
-        const bytes = (pointer, length) =>
+        const bytes = (/** @type {number} */ pointer, /** @type {number} */ length) =>
             new Uint8Array(this.instance.exports.memory.buffer, pointer, length);
-        const iovecs = (pointer, count) => {
+        const iovecs = (/** @type {number} */ pointer, /** @type {number} */ count) => {
             const view = memory();
             const list = [];
             for (let k = 0; k < count; ++k)
                 list.push(bytes(view.getUint32(pointer + 8 * k, true), view.getUint32(pointer + 8 * k + 4, true)));
             return list;
         };
-        const readInto = (buffers, source, position) => {
+        const readInto = (/** @type {Uint8Array[]} */ buffers, /** @type {Uint8Array} */ source,
+                          /** @type {number} */ position) => {
             let taken = 0;
             for (const buffer of buffers) {
                 const part = source.subarray(position + taken, position + taken + buffer.length);
@@ -121,7 +136,8 @@ export class Process {
             }
             return taken;
         };
-        return {
+        // WASI's calls take and return numbers (a BigInt for a 64-bit one).
+        return /** @type {Record<string, (...args: any[]) => number>} */ ({
             fd_write: (fd, iovs, count, written) => {
                 if (fd !== 1 && fd !== 2)
                     return ERRNO_BADF;
@@ -245,6 +261,6 @@ export class Process {
             proc_exit: status => {
                 throw new Exit(status);
             },
-        };
+        });
     }
 }

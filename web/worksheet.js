@@ -9,6 +9,7 @@
 //
 //   printWorksheet(report, comparison, rule, arithmetic, engine)
 import { t } from './language.js';
+import { STRATEGY_NAMES } from './texts.js';
 import { fixed } from './shape.js';
 import { candidatesOf, operationsOf } from './steps.js';
 
@@ -150,7 +151,7 @@ export function printWorksheet(report, comparison, rule, arithmetic, engine) {
     const n = comparison.n;
     const file = /** @type {Uint8Array} */ (report.file);
     const run = engine.run(file, n, { rule, ...arithmetic });
-    const strategy = t(`strategy${rule[0].toUpperCase()}${rule.slice(1)}`);
+    const strategy = t(STRATEGY_NAMES[rule]);
     const how = arithmetic.digits === 0 ? t('arithmeticDouble') : t('arithmeticDigits', arithmetic.digits, arithmetic.chopping);
     const title = t('worksheetTitle', report.number, n);
     const sheet = element('section');

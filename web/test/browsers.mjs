@@ -427,13 +427,19 @@ function webDriverPage(call, close) {
         },
         // The window made as large as the viewport asked for and the
         // browser's own toolbar.
+        // A window still being mapped (on a busy machine) gives no sizes of
+        // its own yet: the toolbar is measured once it gives them.
         async resize(width, height) {
-            if (chrome === null || chrome === undefined) {
+            for (let tries = 0; (chrome === null || chrome === undefined) && tries < 200; ++tries) {
                 await call('POST', '/window/rect', { width, height });
                 const [inner, outer] = await script(() => [[innerWidth, innerHeight], [outerWidth, outerHeight]], []);
-                chrome = [outer[0] - inner[0], outer[1] - inner[1]];
+                const measured = [outer[0] - inner[0], outer[1] - inner[1]];
+                if (inner[0] > 0 && inner[1] > 0 && measured.every(size => Number.isInteger(size) && size >= 0))
+                    chrome = measured;
+                else
+                    await new Promise(resolve => setTimeout(resolve, 50));
             }
-            await call('POST', '/window/rect', { width: width + chrome[0], height: height + chrome[1] });
+            await call('POST', '/window/rect', { width: width + (chrome?.[0] ?? 0), height: height + (chrome?.[1] ?? 0) });
         },
         async screenshot(file) {
             fs.writeFileSync(file, Buffer.from(await call('GET', '/screenshot'), 'base64'));

@@ -52,8 +52,9 @@ describe(`the page in ${engine}`, () => {
             const page = await openPage({ on: browser });
             // The page again, its modules two seconds late; the keys typed
             // as soon as the answer field is there, with the focus, before
-            // them.
-            await page.evaluate(() => { location.href = 'slow-page.js/'; });
+            // them. The navigation begins once the script that asks for it
+            // has returned: WebDriver loses a script whose page unloads.
+            await page.evaluate(() => { setTimeout(() => { location.href = 'slow-page.js/'; }, 0); });
             await page.waitFor(() => location.pathname === '/slow-page.js/' && document.activeElement?.id === 'answer' &&
                                      window.gaussJordan === undefined, 10000);
             await page.type('2');
