@@ -367,10 +367,17 @@ function webDriverPage(call, close) {
             await call('POST', '/refresh', {});
         },
         evaluate: (fn, ...args) => script(fn, args),
+        // A look that meets a navigation (the document it ran in unloaded
+        // before it answered) looks again, in the new document.
         async waitFor(fn, timeout = 30000, ...args) {
             const until = Date.now() + timeout;
             for (;;) {
-                if (await script(fn, args))
+                const met = await script(fn, args).catch(error => {
+                    if (/before the unload event/.test(String(error.message)))
+                        return false;
+                    throw error;
+                });
+                if (met)
                     return;
                 if (Date.now() > until)
                     throw new Error(`waiting failed: ${timeout} ms exceeded`);
