@@ -31,7 +31,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launch, wantedEngines } from './browsers.mjs';
+import { launch, layoutShifts, wantedEngines } from './browsers.mjs';
 import { serve, texts } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -147,22 +147,8 @@ async function firstVisits(browser) {
         await page.goto(`http://127.0.0.1:${own.address().port}/`);
         await page.waitFor(() => performance.getEntriesByName('first-prompt').length > 0 &&
                                  /9/.test(document.getElementById('file-note').textContent), 60000);
-        const [prompt, shifts] = await page.evaluate(() => new Promise(resolve => {
-            const prompt = performance.getEntriesByName('first-prompt')[0].startTime;
-            if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('layout-shift')) {
-                resolve([prompt, null]);
-                return;
-            }
-            // Given at once, buffered: two frames on, every entry has come.
-            const entries = [];
-            const observer = new PerformanceObserver(list => entries.push(...list.getEntries()));
-            observer.observe({ type: 'layout-shift', buffered: true });
-            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
-                entries.push(...observer.takeRecords());
-                observer.disconnect();
-                resolve([prompt, entries.filter(entry => !entry.hadRecentInput).reduce((sum, entry) => sum + entry.value, 0)]);
-            }, 0)));
-        }));
+        const prompt = await page.evaluate(() => performance.getEntriesByName('first-prompt')[0].startTime);
+        const shifts = await layoutShifts(page);
         measured[`${name}Shifts`] = shifts;
         measured[`${name}Slowed`] = engine === 'chromium' ? prompt : null;
         await page.close();

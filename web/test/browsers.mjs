@@ -188,6 +188,28 @@ function puppeteerPage(page) {
     };
 }
 
+/**
+ * The layout shifts of the page since its navigation, summed (those after
+ * input left out), or null where the engine reports none. The observer is
+ * given them at once, buffered: two frames on, every one has come.
+ */
+export function layoutShifts(page) {
+    return page.evaluate(() => new Promise(resolve => {
+        if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('layout-shift')) {
+            resolve(null);
+            return;
+        }
+        const entries = [];
+        const observer = new PerformanceObserver(list => entries.push(...list.getEntries()));
+        observer.observe({ type: 'layout-shift', buffered: true });
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+            entries.push(...observer.takeRecords());
+            observer.disconnect();
+            resolve(entries.filter(entry => !entry.hadRecentInput).reduce((sum, entry) => sum + entry.value, 0));
+        }, 0)));
+    }));
+}
+
 // --- WebKit: WebKitWebDriver and MiniBrowser ------------------------------
 
 // WebKitGTK's MiniBrowser, in the library folder of the machine's own

@@ -11,7 +11,7 @@ import { describe, it } from 'node:test';
 
 import en from '../texts-en.js';
 import ko from '../texts-ko.js';
-import { launch } from './browsers.mjs';
+import { launch, layoutShifts } from './browsers.mjs';
 import { engine, gotoParsed, openPage, useBrowser, waitFor } from './harness.mjs';
 
 // WebKit's WebDriver would wait for the load, which the held modules hold.
@@ -93,20 +93,7 @@ describe(`the first paint in ${engine}`, () => {
                             await waitFor(page, 'waiting', 1);
                         }
                         await page.waitFor(() => /9/.test(document.getElementById('file-note').textContent), 10000);
-                        // The shifts since the navigation, which the observer is
-                        // given at once, buffered, and then takes: two frames
-                        // on, every entry of them has come.
-                        const shifted = await page.evaluate(() => new Promise(resolve => {
-                            const entries = [];
-                            const observer = new PerformanceObserver(list => entries.push(...list.getEntries()));
-                            observer.observe({ type: 'layout-shift', buffered: true });
-                            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
-                                entries.push(...observer.takeRecords());
-                                observer.disconnect();
-                                resolve(entries.filter(entry => !entry.hadRecentInput)
-                                    .reduce((sum, entry) => sum + entry.value, 0));
-                            }, 0)));
-                        }));
+                        const shifted = await layoutShifts(page);
                         assert.ok(shifted <= 0.02, `${lang} at ${width} x ${height}, ${visit} visit: ${shifted}`);
                     }
                     await page.close();
