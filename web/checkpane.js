@@ -9,6 +9,7 @@
 // (engine.js).
 import { arithmetic, onChoice, practising, stepOptions } from './choices.js';
 import { checkStep, fieldsOf } from './check.js';
+import { byId } from './dom.js';
 import { loadEngine } from './engine.js';
 import { languageCode, onLanguage, t } from './language.js';
 import { fieldsOfLine } from './shape.js';
@@ -20,9 +21,6 @@ import * as view from './view.js';
 /** @typedef {import('./steps.js').Step} Step */
 
 const MOST_SIZE = 8;              // sizes the check is made for
-
-/** @param {string} id */
-const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
 
 const checking = {
     panel: /** @type {HTMLDetailsElement} */ (byId('check')),

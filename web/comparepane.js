@@ -11,6 +11,7 @@ import { say } from './announce.js';
 import { arithmetic, onChoice } from './choices.js';
 import { compareStrategies, MOST_SIZE } from './compare.js';
 import { putMatrix } from './datafile.js';
+import { byId } from './dom.js';
 import { loadEngine } from './engine.js';
 import { differingMatrix } from './exercise.js';
 import { onLanguage, t } from './language.js';
@@ -24,9 +25,6 @@ import { printWorksheet } from './worksheet.js';
 
 const FLOOR = -17;                // log10 of the chart's floor, where an error of 0 is drawn
 const SVG = 'http://www.w3.org/2000/svg';
-
-/** @param {string} id */
-const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
 
 const comparing = {
     panel: /** @type {HTMLDetailsElement} */ (byId('compare')),

@@ -21,6 +21,7 @@
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { say } from './announce.js';
 import { noteOf } from './checker.js';
+import { byId } from './dom.js';
 import { show } from './language.js';
 import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 
@@ -44,18 +45,15 @@ const tab = (() => {
     }
 })();
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const pane = {
-    text: /** @type {HTMLTextAreaElement} */ (element('data')),
-    input: /** @type {HTMLInputElement} */ (element('load')),
-    loadButton: element('load-button'),
-    sampleButton: element('sample'),
-    note: element('file-note'),
-    undoNote: element('undo-note'),
-    undoText: element('undo-text'),
-    undoButton: element('undo'),
+    text: /** @type {HTMLTextAreaElement} */ (byId('data')),
+    input: /** @type {HTMLInputElement} */ (byId('load')),
+    loadButton: byId('load-button'),
+    sampleButton: byId('sample'),
+    note: byId('file-note'),
+    undoNote: byId('undo-note'),
+    undoText: byId('undo-text'),
+    undoButton: byId('undo'),
     bytes: /** @type {Uint8Array} */ (new Uint8Array(0)),   // the data file, unless `edited`
     edited: false,                // the text changed since `bytes` were made
     loaded: false,                // `bytes` are as loaded (a file, the sample), not made from the text

@@ -1,21 +1,20 @@
 // find.js - Find: the next (or previous) line of the kept session that
 // holds a text, marked, and where it is said.
+import { byId } from './dom.js';
 import { placeName } from './goto.js';
 import { clear, onLanguage, show, t } from './language.js';
-import { session, widthOf } from './session.js';
+import { widthOf } from './lines.js';
+import { session } from './session.js';
 import * as view from './view.js';
 
 const FIND_SLICE = 20;            // ms that a search takes before it lets the page answer
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const finder = {
-    text: /** @type {HTMLInputElement} */ (element('find-text')),
-    matchCase: /** @type {HTMLInputElement} */ (element('match-case')),
-    next: element('find-next'),
-    previous: element('find-previous'),
-    status: element('find-status'),
+    text: /** @type {HTMLInputElement} */ (byId('find-text')),
+    matchCase: /** @type {HTMLInputElement} */ (byId('match-case')),
+    next: byId('find-next'),
+    previous: byId('find-previous'),
+    status: byId('find-status'),
     found: -1,                    // the line found last
     /** @type {{ line: number, from: number, to: number } | null} */
     mark: null,                   // the match marked, in columns

@@ -7,6 +7,7 @@
 // reports of the kept session.
 //
 //   placeName(line), reportName(report)
+import { byId } from './dom.js';
 import { rowName } from './explain.js';
 import { onLanguage, t } from './language.js';
 import { session } from './session.js';
@@ -16,12 +17,9 @@ import * as view from './view.js';
 /** @typedef {import('./session.js').Report} Report */
 /** @typedef {{ line: number, focus: number, label: () => string, column?: boolean }} Place */
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const going = {
-    jump: /** @type {HTMLButtonElement} */ (element('jump')),
-    menu: element('jump-menu'),
+    jump: /** @type {HTMLButtonElement} */ (byId('jump')),
+    menu: byId('jump-menu'),
     /** @type {Place[]} */
     places: [],                   // the places of the menu as last made
     /** @type {Place | null} */

@@ -7,20 +7,18 @@
 //
 //   await keepOffline()
 import { say } from './announce.js';
+import { byId } from './dom.js';
 import { show } from './language.js';
 import { askToLast } from './store.js';
 
 const TYPED = 'gauss-jordan:typed';   // the line typed at the prompt, across the reload to a new version
 const UPDATE_EVERY = 3600000;         // ms between looks for a new version while the page is open
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const offline = {
-    note: element('offline'),
-    text: element('offline-text'),
-    update: /** @type {HTMLButtonElement} */ (element('update')),
-    answer: /** @type {HTMLInputElement} */ (element('answer')),
+    note: byId('offline'),
+    text: byId('offline-text'),
+    update: /** @type {HTMLButtonElement} */ (byId('update')),
+    answer: /** @type {HTMLInputElement} */ (byId('answer')),
     reloading: false,             // a reload to the new version is asked for
 };
 

@@ -8,6 +8,8 @@
 //   run.js, worker.js, wasi.js              the program's run in a worker
 //   layout.js, shape.js                     the report's layout, as the program's tables give it
 //   session.js, packer.js                   the kept session, packed
+//   chunks.js, lines.js, reports.js         its bytes, its lines, its runs and reports
+//   search.js                               Find's search through them
 //   view.js                                 the console's view of the session
 //   selection.js                            its selection and copying
 //   steplog.js, steps.js                    the engine's steps: recorded, kept
@@ -22,8 +24,10 @@
 //   save.js                                 a run saved as a file
 //   offline.js, sw.js                       the page kept for use without a network
 //   errors.js                               what went wrong, said (a classic script)
+//   dom.js                                  the page's elements, found by their ids
 //   early.js, prefetch.js                   typeahead, the worker and the WebAssembly, begun as the page is parsed
 import { openDataFile } from './datafile.js';
+import { byId } from './dom.js';
 import './find.js';
 import './where.js';
 import { languageCode } from './language.js';
@@ -44,8 +48,6 @@ const later = {
     check: () => import('./checkpane.js'),
     compare: () => import('./comparepane.js'),
 };
-/** @param {string} id */
-const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
 byId('check').addEventListener('toggle', later.check, { once: true });
 byId('practice').addEventListener('change', later.check, { once: true });
 byId('compare').addEventListener('toggle', later.compare, { once: true });

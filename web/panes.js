@@ -12,6 +12,11 @@ const panes = {
     answer: /** @type {HTMLInputElement} */ (document.getElementById('answer')),
 };
 
+// The height a part takes from the top of the screen while it sticks
+// there; none where the layout lets it scroll away.
+/** @param {HTMLElement} part */
+const stays = part => (getComputedStyle(part).position === 'sticky' ? part.offsetHeight : 0);
+
 /** @param {string} pane */
 function enter(pane) {
     if (document.body.dataset.pane !== pane)
@@ -33,7 +38,6 @@ for (const link of /** @type {NodeListOf<HTMLAnchorElement>} */ (panes.bar.query
         const pane = /** @type {string} */ (link.dataset.pane);
         enter(pane);
         const target = /** @type {HTMLElement} */ (document.querySelector(/** @type {string} */ (link.getAttribute('href'))));
-        const stays = (/** @type {HTMLElement} */ part) => (getComputedStyle(part).position === 'sticky' ? part.offsetHeight : 0);
         const above = stays(panes.bar) + (pane === 'steps' ? stays(panes.console) : 0);
         window.scrollTo({ top: window.scrollY + target.getBoundingClientRect().top - above });
     });
@@ -45,7 +49,7 @@ panes.answer.addEventListener('keydown', event => {
         return;
     enter('console');
     const box = panes.console.getBoundingClientRect();
-    const bar = getComputedStyle(panes.bar).position === 'sticky' ? panes.bar.offsetHeight : 0;
+    const bar = stays(panes.bar);
     if (box.top < bar - 1 || box.bottom > window.innerHeight + 1)
         window.scrollTo({ top: window.scrollY + box.top - bar });
 });

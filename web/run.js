@@ -17,6 +17,7 @@
 import { announce, resetAnnouncer } from './announce.js';
 import { Checker } from './checker.js';
 import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
+import { byId } from './dom.js';
 import { show, t } from './language.js';
 import { Packer } from './packer.js';
 import { session } from './session.js';
@@ -33,14 +34,11 @@ import * as view from './view.js';
  */
 const prefetched = /** @type {Prefetched} */ (/** @type {Window & { prefetched?: Prefetched }} */ (window).prefetched);
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const run = {
-    status: element('status'),
-    stop: element('stop'),
-    restart: element('restart'),
-    answer: /** @type {HTMLInputElement} */ (element('answer')),
+    status: byId('status'),
+    stop: byId('stop'),
+    restart: byId('restart'),
+    answer: /** @type {HTMLInputElement} */ (byId('answer')),
     generation: 0,                // counts the runs started and stopped
     /** @type {Worker | null} */
     worker: null,

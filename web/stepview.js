@@ -9,6 +9,7 @@
 //   onStep(listener), onPane(listener), stepInView(), paneMade()
 import { say } from './announce.js';
 import { stepOptions } from './choices.js';
+import { byId } from './dom.js';
 import { explain, explanationText, told } from './explain.js';
 import { MOST_SIZE } from './fractions.js';
 import { BEFORE_PRODUCT, FIELD_WIDTH, TRACE_LINES } from './layout.js';
@@ -23,9 +24,6 @@ import * as view from './view.js';
 /** @typedef {import('./explain.js').Part} Part */
 
 const MOST_COPIED = 16 << 20;     // bytes of a run whose steps, printouts and all, a copy takes
-
-/** @param {string} id */
-const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
 
 const pane = {
     body: byId('steps'),

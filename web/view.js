@@ -23,7 +23,8 @@
 //   onDraw(listener), onMarks(marks), redraw(), drawn(), pageText(pageLine)
 //   setCover(line, step), coveredFrom(), stepCovered(line)
 import { onLanguage, t } from './language.js';
-import { session, widthOf } from './session.js';
+import { widthOf } from './lines.js';
+import { session } from './session.js';
 
 /** @typedef {import('./session.js').Place} Place */
 /**
@@ -194,16 +195,24 @@ function geometry() {
     return { top: box.scrollTop, left: box.scrollLeft, height: box.clientHeight, width: box.clientWidth };
 }
 
+// Pixels of scrolling per line. The spacer is a line's height a line, up
+// to TALLEST pixels (browsers cap an element's height); past that, the
+// scroll range spans the lines but the last view's rows, and a pixel
+// scrolls more than a line's height. Both ways between a scroll position
+// and a line go through it.
+/** @param {number} height  the view's height */
+function pixelsPerLine(height) {
+    const { lineHeight } = view;
+    if (session.lines * lineHeight <= TALLEST)
+        return lineHeight;
+    return Math.max(TALLEST - height, 0) / Math.max(session.lines - height / lineHeight, 1);
+}
+
 // The first line in view, as a fraction of lines from the first kept one:
 // where the scroll position puts it.
 function topLine(at = geometry()) {
-    const { lineHeight } = view;
-    const rows = at.height / lineHeight;
-    const height = session.lines * lineHeight;
-    if (height <= TALLEST)
-        return at.top / lineHeight;
-    const room = TALLEST - at.height;
-    return room > 0 ? at.top / room * Math.max(session.lines - rows, 0) : 0;
+    const perLine = pixelsPerLine(at.height);
+    return perLine > 0 ? at.top / perLine : 0;
 }
 
 // Where in the spacer a line's top is.
@@ -422,14 +431,8 @@ export function goToLine(line, focus = line) {
     const { box, lineHeight } = view;
     view.follow = false;
     view.target = { line: focus, top: null };
-    const offset = line - session.firstLine;
-    const height = session.lines * lineHeight;
-    if (height <= TALLEST) {
-        box.scrollTop = offset * lineHeight + PAD;
-    } else {
-        const rows = box.clientHeight / lineHeight;
-        box.scrollTop = offset / Math.max(session.lines - rows, 1) * (TALLEST - box.clientHeight);
-    }
+    // The line's top, PAD below the spacer's, at the view's top.
+    box.scrollTop = (line - session.firstLine + PAD / lineHeight) * pixelsPerLine(box.clientHeight);
     box.scrollLeft = 0;
     scheduleDraw();
 }

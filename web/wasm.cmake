@@ -97,8 +97,8 @@ endforeach()
 # The site: the page's files, the program and the packer, in
 # build-wasm/site, which any static file server can serve as it is.
 set(GJ_SITE ${PROJECT_BINARY_DIR}/site)
-set(GJ_PAGE_FILES style.css page.js language.js texts-en.js texts-ko.js datafile.js
-    checker.js store.js run.js worker.js wasi.js shape.js session.js packer.js view.js selection.js find.js goto.js where.js announce.js
+set(GJ_PAGE_FILES style.css page.js dom.js language.js texts-en.js texts-ko.js datafile.js
+    checker.js store.js run.js worker.js wasi.js shape.js session.js chunks.js lines.js reports.js search.js packer.js view.js selection.js find.js goto.js where.js announce.js
     save.js steplog.js steps.js stepview.js fractions.js offline.js panes.js layout.js texts.js explain.js choices.js
     engine.js check.js checkpane.js compare.js comparepane.js exercise.js worksheet.js manifest.webmanifest)
 set(GJ_SITE_FILES)

@@ -2,6 +2,7 @@
 // what the page knows of the report there (the rest of its matrix 0, a very
 // long report); and Copy printout, the pair printout there to the clipboard.
 import { say } from './announce.js';
+import { byId } from './dom.js';
 import { placeName, reportName } from './goto.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
@@ -13,13 +14,10 @@ import * as view from './view.js';
 
 const LARGE = 64 << 20;           // bytes of a report said to be large
 
-/** @param {string} id */
-const element = id => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const where = {
-    line: element('where'),
-    reportNote: element('report-note'),
-    copyPrintout: element('copy-printout'),
+    line: byId('where'),
+    reportNote: byId('report-note'),
+    copyPrintout: byId('copy-printout'),
     /** @type {string | null} */
     shown: '',                    // the name shown in the line
 };

@@ -399,6 +399,42 @@ describe(`the console in ${engine}`, () => {
         await page.close();
     });
 
+    it('goes to a line of a session taller than the spacer can be, and scrolls to its end', async () => {
+        const page = await openPage();
+        // Half a million short lines: past the height a browser lets an
+        // element have, a pixel of scrolling passes more than a line.
+        const count = 500_000;
+        const last = await page.evaluate(async count => {
+            const { session } = await import('./session.js');
+            const { rawChunk } = await import('./shape.js');
+            const text = '\n' + Array.from({ length: count }, (_, k) => `line ${k}`).join('\n') + '\n';
+            session.append(rawChunk(new TextEncoder().encode(text), false));
+            return session.lastLine;
+        }, count);
+        // The spacer grows at the draw that the new lines bring.
+        await drawn(page);
+        for (const k of [0, 123_457, 300_000, count - 60]) {
+            await page.evaluate(async line => (await import('./view.js')).goToLine(line), last - count + k);
+            assert.equal(await topOfView(page), `line ${k}`);
+        }
+        await page.evaluate(() => {
+            const box = document.getElementById('console');
+            box.scrollTop = box.scrollHeight;
+        });
+        await drawn(page);
+        // The view's last lines: the last of the chunk, and the empty one
+        // after it.
+        const shown = await page.evaluate(() => {
+            const view = document.getElementById('console').getBoundingClientRect();
+            return [...document.getElementById('lines').children].filter(node => {
+                const box = node.getBoundingClientRect();
+                return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+            }).map(node => node.textContent);
+        });
+        assert.deepEqual(shown.slice(-2), [`line ${count - 1}`, '']);
+        await page.close();
+    });
+
     it('breaks no accessibility rule of axe at 400% zoom', async () => {
         const { page } = await reported(3, { width: 320, height: 225, scale: 4 });
         assert.deepEqual(await violations(page), []);

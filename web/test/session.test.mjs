@@ -112,12 +112,12 @@ describe('the kept session', () => {
         const spares = [makeSpare(), makeSpare()];
         const given = new Set(spares);
         const session = kept(noise, [], Infinity, () => spares.shift());
-        const parts = session.chunks[0].packed;
+        const parts = session.store.chunks[0].packed;
         assert.deepEqual(parts.map(part => given.has(part.buffer)), [true, true, false]);
         assert.deepEqual(parts.map(part => part.length).slice(0, 2), [SPARE_SIZE, SPARE_SIZE]);
         assert.deepEqual(joined(session.outputBytes()), Buffer.from(noise));
         const short = kept(report.subarray(0, 5000), [], Infinity, () => makeSpare());
-        assert.equal(short.chunks[0].packed[0].buffer.byteLength, short.chunks[0].packed[0].length);
+        assert.equal(short.store.chunks[0].packed[0].buffer.byteLength, short.store.chunks[0].packed[0].length);
     });
 
     it('drops the oldest whole chunks past its limit, and what was typed there', () => {
@@ -133,7 +133,7 @@ describe('the kept session', () => {
         assert.equal(session.text().split('\n')[0], line(18).trimEnd());
         assert.equal(session.firstLine, 1 + 18);
         assert.deepEqual([session.sections, session.reports], [[], []]);
-        assert.equal(session.echoes.size, 0);
+        assert.equal(session.lineIndex.echoes.size, 0);
         assert.equal(joined(session.outputBytes()).toString(), Array.from({ length: 12 }, (_, k) => line(18 + k)).join(''));
     });
 
@@ -274,19 +274,19 @@ describe('the kept session', () => {
         const session = kept(report, [5000, 10000]);
         const text = session.text();
         // The lines of the chunks that the unpackers hold, read first.
-        const held = [session.lastLine, session.lineAt(5000)];
+        const held = [session.lastLine, session.lineIndex.lineAt(5000)];
         const lines = held.map(line => session.line(line));
-        for (const unpacker of session.unpackers)
-            session.warm(unpacker);
+        for (const unpacker of session.store.unpackers)
+            session.store.warm(unpacker);
         assert.deepEqual(held.map(line => session.line(line)), lines);
-        session.warm(session.unpackers[0]);
+        session.store.warm(session.store.unpackers[0]);
         assert.equal(session.text(), text);
     });
 
     it('says so when a kept block is broken', () => {
         // The banner alone: no report, whose size would unpack the block as it comes.
         const session = kept(report.subarray(0, report.indexOf(Buffer.from(texts.original))), []);
-        session.chunks[0].packed = [session.chunks[0].packed[0].slice(0, 100)];
+        session.store.chunks[0].packed = [session.store.chunks[0].packed[0].slice(0, 100)];
         assert.throws(() => session.line(0), /broken/);
     });
 });
