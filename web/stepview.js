@@ -236,9 +236,22 @@ function draw() {
         : [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'),
            ...explain(step, stepOptions()).map(partElement),
            element('p', t('stepsSource'), 'source')]));
+    fitTables();
     for (const listener of pane.paneListeners)
         listener(step);
 }
+
+// A figure of a table stays whole, on one line, while the table fits the
+// pane so; a table that would not (whole doubles in a narrow pane) breaks
+// its figures where it must. Looked at again when the pane's width changes.
+function fitTables() {
+    for (const table of pane.body.querySelectorAll('table')) {
+        table.classList.remove('breaks');
+        if (table.offsetWidth > pane.body.clientWidth)
+            table.classList.add('breaks');
+    }
+}
+new ResizeObserver(fitTables).observe(pane.body);
 
 /**
  * The view to the step before or after the one in view.

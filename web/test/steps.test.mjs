@@ -396,7 +396,7 @@ describe(`the steps in ${engine}`, () => {
         await page.close();
     });
 
-    it('fits the table of a pivot search in the pane, or wraps it, at both desktop sizes', async () => {
+    it('fits the table of a pivot search in the pane, its figures whole, or wraps them, at both desktop sizes', async () => {
         for (const [width, height] of [[1280, 900], [1366, 768]]) {
             const page = await openPage({ width, height });
             await answer(page, '3', 'waiting', 2);
@@ -408,6 +408,14 @@ describe(`the steps in ${engine}`, () => {
                                                                  document.getElementById('steps').getBoundingClientRect().right]);
                 assert.ok(table <= pane + 0.5, `at ${width} x ${height}${whole ? ', whole doubles' : ''}: the table ends at ` +
                           `${table}, the pane at ${pane}`);
+                // A figure of five decimals, and a heading, is never cut in two.
+                if (!whole)
+                    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#steps table tr')].flatMap(row =>
+                        [...row.cells].slice(1).map(cell => {
+                            const range = document.createRange();
+                            range.selectNodeContents(cell);
+                            return range.getClientRects().length;
+                        })).filter(lines => lines !== 1)), [], `at ${width} x ${height}: a figure on more than one line`);
             }
             await page.close();
         }
