@@ -247,10 +247,12 @@ function scheduleOutputDraw() {
     }, wait);
 }
 
-function draw() {
-    view.drawing = false;
-    view.drawnAt = performance.now();
-    const { box, lineHeight, columnWidth, answer } = view;
+// The spacer as tall and wide as the session's lines are now; the lines'
+// height in it, and the room below them. A draw sizes it, and so does Go
+// to before it scrolls: lines that came since the last draw are there to
+// go to.
+function sizeSpacer() {
+    const { lineHeight, columnWidth } = view;
     // While the program writes, the answer field waits on a line of its
     // own below the output, at the left edge: at the end of a row thousands
     // of columns long, a browser would scroll the view sideways to show it
@@ -259,6 +261,14 @@ function draw() {
     const height = Math.min(session.lines * lineHeight, TALLEST);
     view.spacer.style.height = `${height + below + 2 * PAD}px`;
     view.spacer.style.width = `${(session.widest + 20) * columnWidth}px`;
+    return { height, below };
+}
+
+function draw() {
+    view.drawing = false;
+    view.drawnAt = performance.now();
+    const { box, lineHeight, columnWidth, answer } = view;
+    const { height, below } = sizeSpacer();
     if (view.follow)
         box.scrollTop = box.scrollHeight;
     if (view.toLeftEdge) {
@@ -431,6 +441,7 @@ export function goToLine(line, focus = line) {
     const { box, lineHeight } = view;
     view.follow = false;
     view.target = { line: focus, top: null };
+    sizeSpacer();
     // The line's top, PAD below the spacer's, at the view's top.
     box.scrollTop = (line - session.firstLine + PAD / lineHeight) * pixelsPerLine(box.clientHeight);
     box.scrollLeft = 0;

@@ -407,12 +407,15 @@ describe(`the console in ${engine}`, () => {
         const last = await page.evaluate(async count => {
             const { session } = await import('./session.js');
             const { rawChunk } = await import('./shape.js');
+            const { goToLine } = await import('./view.js');
             const text = '\n' + Array.from({ length: count }, (_, k) => `line ${k}`).join('\n') + '\n';
             session.append(rawChunk(new TextEncoder().encode(text), false));
+            // Gone to in the same task, before the draw that the new lines
+            // bring: the line is there to go to all the same.
+            goToLine(session.lastLine - count + 250_000);
             return session.lastLine;
         }, count);
-        // The spacer grows at the draw that the new lines bring.
-        await drawn(page);
+        assert.equal(await topOfView(page), 'line 250000');
         for (const k of [0, 123_457, 300_000, count - 60]) {
             await page.evaluate(async line => (await import('./view.js')).goToLine(line), last - count + k);
             assert.equal(await topOfView(page), `line ${k}`);
