@@ -45,10 +45,11 @@ const pane = {
     stepListeners: [],            // told when another step comes into view
     /** @type {Array<(step: Step | null) => void>} */
     paneListeners: [],            // told when the pane is made anew
+    fitting: false,               // the tables are to be fitted in the next frame (see fitTables)
 };
 
-/** Whether the pane is made for the view as it was drawn last: no make waiting. */
-export const paneMade = () => !pane.pending;
+/** Whether the pane is made for the view as it was drawn last: no make or fitting waiting. */
+export const paneMade = () => !pane.pending && !pane.fitting;
 
 /** @param {(step: Step | null) => void} listener  told when another step comes into view */
 export function onStep(listener) {
@@ -236,22 +237,39 @@ function draw() {
         : [element('p', t('stepPlace', step.report.number, step.steps.n), 'where'),
            ...explain(step, stepOptions()).map(partElement),
            element('p', t('stepsSource'), 'source')]));
-    fitTables();
+    fitLater();
     for (const listener of pane.paneListeners)
         listener(step);
 }
 
 // A figure of a table stays whole, on one line, while the table fits the
 // pane so; a table that would not (whole doubles in a narrow pane) breaks
-// its figures where it must. Looked at again when the pane's width changes.
+// its figures where it must. The tables are measured in the next frame,
+// before its draws, where the layout that the last frame painted is there
+// to read: a step made while the output streams forces no layout of its
+// own. The same when the pane's size changes.
+function fitLater() {
+    if (pane.fitting)
+        return;
+    pane.fitting = true;
+    requestAnimationFrame(() => {
+        pane.fitting = false;
+        fitTables();
+    });
+}
+new ResizeObserver(fitLater).observe(pane.body);
+
 function fitTables() {
     for (const table of pane.body.querySelectorAll('table')) {
-        table.classList.remove('breaks');
-        if (table.offsetWidth > pane.body.clientWidth)
+        if (table.classList.contains('breaks')) {
+            table.classList.remove('breaks');
+            if (table.offsetWidth > pane.body.clientWidth)
+                table.classList.add('breaks');
+        } else if (table.offsetWidth > pane.body.clientWidth) {
             table.classList.add('breaks');
+        }
     }
 }
-new ResizeObserver(fitTables).observe(pane.body);
 
 /**
  * The view to the step before or after the one in view.
