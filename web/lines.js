@@ -13,7 +13,8 @@
 //
 //   addOutput(start, feeds), addEcho(text, ahead), addPageLine(run), dropBefore(offset),
 //   line(line), columns(line, from, to), width(line), snap(line, column), textBetween(from, to),
-//   range(line), lineAt(offset), startOf(line), isPageLine(line), hasEcho(line)
+//   bytesOf(line), range(line), lineAt(offset), startOf(line), isPageLine(line), hasEcho(line),
+//   holdsNothing()
 
 /** @typedef {{ line: number, column: number }} Place */
 /** @typedef {(pageLine: { run: number }) => string} PageText  the text of a line of the page's own */
