@@ -559,6 +559,10 @@ window.addEventListener('resize', () => {
     measure();
     scheduleDraw();
 });
+// The console changes its size without the window too: on a phone it
+// becomes the strip above the steps, and a note takes its room. It is
+// drawn again for its new size, as a draw lays out the rows that it shows.
+new ResizeObserver(scheduleDraw).observe(view.box);
 // The page's own lines in the console speak the new language too.
 onLanguage(() => {
     relay();

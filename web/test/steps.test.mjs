@@ -372,6 +372,8 @@ describe(`the steps in ${engine}`, () => {
             const heading = document.getElementById('steps-heading').getBoundingClientRect();
             return heading.top >= document.getElementById('console').getBoundingClientRect().bottom && heading.bottom <= innerHeight;
         }, 10000);
+        // The strip is drawn for its own size.
+        await drawn(page);
         for (let k = 0; k < 3; ++k) {
             const before = await textOf(page, '#step-told');
             await tap('#previous-step');
