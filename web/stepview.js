@@ -261,13 +261,9 @@ new ResizeObserver(fitLater).observe(pane.body);
 
 function fitTables() {
     for (const table of pane.body.querySelectorAll('table')) {
-        if (table.classList.contains('breaks')) {
-            table.classList.remove('breaks');
-            if (table.offsetWidth > pane.body.clientWidth)
-                table.classList.add('breaks');
-        } else if (table.offsetWidth > pane.body.clientWidth) {
+        table.classList.remove('breaks');
+        if (table.offsetWidth > pane.body.clientWidth)
             table.classList.add('breaks');
-        }
     }
 }
 

@@ -158,15 +158,32 @@ function puppeteerPage(page) {
         },
         // A tap of a finger on the element, and a swipe along the points.
         tap: selector => page.tap(selector),
-        // A finger's swipe from the point by [dx, dy], in small moves; it
-        // rests before it lifts, so that no fling goes on after it.
+        // A finger's swipe from the point by [dx, dy], in small moves. It
+        // is over once the scrolling it began (a fling too) has stopped:
+        // three frames in a row with no scroll event, so that the next
+        // touch meets a page at rest.
         async swipe([x, y], [dx, dy]) {
+            // The frame of the last scroll event, counted by the wait below.
+            await page.evaluate(() => {
+                if (window.swipeWatch === undefined) {
+                    window.swipeWatch = { frame: 0, scrolled: 0 };
+                    document.addEventListener('scroll', () => { window.swipeWatch.scrolled = window.swipeWatch.frame; }, true);
+                }
+            });
             await page.touchscreen.touchStart(x, y);
             for (let k = 1; k <= 20; ++k)
                 await page.touchscreen.touchMove(x + dx * k / 20, y + dy * k / 20);
-            await new Promise(resolve => setTimeout(resolve, 150));
-            await page.touchscreen.touchMove(x + dx, y + dy);
             await page.touchscreen.touchEnd();
+            await page.evaluate(() => new Promise(resolve => {
+                const watch = window.swipeWatch;
+                const frame = () => {
+                    if (++watch.frame - watch.scrolled >= 3)
+                        resolve(undefined);
+                    else
+                        requestAnimationFrame(frame);
+                };
+                requestAnimationFrame(frame);
+            }));
         },
         // Clicks at a point in quick succession, as a double or triple click.
         clicks: ([x, y], count) => page.mouse.click(x, y, { count }),
