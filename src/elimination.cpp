@@ -84,6 +84,10 @@ int scaled_search(Matrix A, Workspace &work, int n, int p, const Method &method,
     int first = slip == Slip::rows_above ? 0 : p;
     int best = first;
     double best_measure = 0.0;
+    // Without absolute values, the scale factors are the rows' largest
+    // entries, as the slip at the scale factors takes them.
+    if (slip == Slip::no_absolute && work.signed_scales != nullptr)
+        scales = work.signed_scales;
     for (int r = first; r < n; ++r) {
         double scale = slip == Slip::scales_again ? largest_of(A[r], n, true) : scales[r];
         double measure = slip == Slip::unscaled ? std::fabs(A[r][p])
@@ -158,13 +162,17 @@ void select_pivot(Matrix A, Matrix B, Workspace &work, int n, int p, const Metho
     if (slip != Slip::unexchanged_right)
         std::swap_ranges(B[p], B[p] + n, B[best]);
     std::swap(work.s[p], work.s[best]);
+    if (work.signed_scales != nullptr)
+        std::swap(work.signed_scales[p], work.signed_scales[best]);
     tell(trace, TraceEvent::exchange, A, B, n, p);
 }
 
 // One row operation: row r takes the multiplier times row p away, from
 // column `from` of A and every column of B. The multiplier is taken once,
 // before row r changes; in IEEE double A[r][p] then keeps the computed
-// residual, not an assigned zero, and in k-digit arithmetic it is 0.
+// residual, not an assigned zero, and in k-digit arithmetic it is 0, as a
+// student writes it, whatever the slip, but for the two slips after which
+// the formula leaves another figure there (2 a_rp under the sign slip).
 void eliminate_row(Matrix A, Matrix B, int n, int p, int r, int from, const Method &method, Slip slip)
 {
     Arithmetic arithmetic = method.arithmetic;
@@ -175,7 +183,7 @@ void eliminate_row(Matrix A, Matrix B, int n, int p, int r, int from, const Meth
     subtract_multiple(A[r], A[p], applied, from, n, arithmetic);
     if (slip != Slip::left_only)
         subtract_multiple(B[r], B[p], applied, 0, n, arithmetic);
-    if (arithmetic.digits != 0 && slip == Slip::none)
+    if (arithmetic.digits != 0 && slip != Slip::sign && slip != Slip::upside_down)
         A[r][p] = 0.0;
 }
 
@@ -200,6 +208,8 @@ void compute_scale_factors(Matrix A, Workspace &work, int n, const Method &metho
         work.s[r] = largest;
         if (work.loaded_scales != nullptr)
             work.loaded_scales[r] = largest;
+        if (work.signed_scales != nullptr)
+            work.signed_scales[r] = largest_of(A[r], n, false);
         step_scale(r, largest);
     }
 }

@@ -23,7 +23,7 @@ enum class Slip {
     none,
     scales_again,     // a search: the scale factors taken again from the rows as they stand
     scales_unmoved,   // a search: the scale factors where the rows were loaded, not moved with them
-    no_absolute,      // the scale factors, or a search's measures, without absolute values
+    no_absolute,      // the scale factors, or a search's entries, scale factors and measures, without absolute values
     unscaled,         // a search: the largest |a_rp|, no scale factors
     rows_above,       // a search: the rows above the pivot's searched too, from the first
     lower_of_tie,     // a search: the lower of two rows that measure the same
@@ -60,11 +60,15 @@ struct Trace {
 // The state beside A and B: the scale factor of the row at each place,
 // moved with the rows; those of the loaded rows, where they were loaded
 // (needed by the slip scales_unmoved, else null); complete pivoting's
-// column taken into each place p (needed by it, else null).
+// column taken into each place p (needed by it, else null); the scale
+// factors without absolute values (each row's largest entry), moved with
+// the rows (where given, the slip no_absolute in a search takes them in
+// place of s).
 struct Workspace {
     row_scale s;
     row_scale loaded_scales;
     int *columns;
+    row_scale signed_scales;
 };
 
 // The scale factors of the rows of A as they stand: the largest magnitude
@@ -73,7 +77,9 @@ void compute_scale_factors(Matrix A, Workspace &work, int n, const Method &metho
 
 // Columns 0 to n-2: the pivot search and exchange, then the pass below the
 // pivot; A keeps the computed residuals in IEEE double, and a cleared
-// entry is 0 in k-digit arithmetic, as textbooks take it.
+// entry is 0 in k-digit arithmetic, as textbooks take it (also under a
+// slip, but for the two that leave another figure there: the sign,
+// 2 a_rp, and the multiplier upside down, a_rp - a_pp^2 / a_rp).
 void forward_phase(Matrix A, Matrix B, Workspace &work, int n, const Method &method, Trace trace);
 
 // Columns n-1 down to 1: the pass above the pivot, with no search.

@@ -39,7 +39,7 @@ constexpr Trace printed{print_trace, nullptr};
 void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
 {
     step_report(n);
-    Workspace work{s, nullptr, nullptr};
+    Workspace work{s, nullptr, nullptr, nullptr};
     compute_scale_factors(A, work, n, program_method);
     section_header(texts::section_rule, texts::forward);
     forward_phase(A, B, work, n, program_method, printed);
@@ -49,6 +49,6 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
 
 void normalize_rows(Matrix A, Matrix B, int n)
 {
-    Workspace work{nullptr, nullptr, nullptr};
+    Workspace work{nullptr, nullptr, nullptr, nullptr};
     divide_rows(A, B, work, n, program_method);
 }

@@ -102,9 +102,56 @@ TEST(Arithmetic, RoundsAndChopsTheExactResult)
         }
 }
 
+// A sum of operands whose last digits lie far apart, on either side of
+// the gap past which the smaller one is stood in for by a unit k + 2
+// places below the larger's last digit: in 4 digits, 1 - b for a b 5, 6
+// and 7 places below 1.000's last digit, and sums that carry or leave the
+// decade. Each result is the exact sum rounded by hand.
+TEST(Arithmetic, SumsOfOperandsFarApart)
+{
+    struct Case {
+        double a, b;
+        double rounded, chopped;
+    };
+    const Case cases[] = {
+        {1, -0.00009, 0.9999, 0.9999},           // 0.99991, a gap of k + 1
+        {1, -0.000009, 1, 0.9999},               // 0.999991, k + 2
+        {1, -0.0000009, 1, 0.9999},              // 0.9999991, k + 3: stood in for
+        {1, -9e-30, 1, 0.9999},
+        {-1, 0.00009, -0.9999, -0.9999},
+        {-1, 0.000009, -1, -0.9999},
+        {1000, -0.00999, 1000, 999.9},           // 999.99001
+        {1000, -0.0000999, 1000, 999.9},         // 999.9999001
+        {9.999, 0.0005, 10, 9.999},              // 9.9995: a carry into a new digit
+        {9.999, 0.0004999, 9.999, 9.999},        // 9.9994999
+        {9.999, 0.00005, 9.999, 9.999},          // 9.99905
+        {1, 0.000005, 1, 1},                     // 1.000005
+        {0.0001, 1, 1, 1},                       // the larger one second
+        {-0.000009, 1, 1, 0.9999},
+    };
+    for (const Case &c : cases)
+        for (bool chopping : {false, true}) {
+            Arithmetic four{4, chopping};
+            double expected = chopping ? c.chopped : c.rounded;
+            EXPECT_EQ(bits_of(sum(four, c.a, c.b)), bits_of(expected))
+                << c.a << " + " << c.b << (chopping ? " chopped" : " rounded");
+            EXPECT_EQ(bits_of(difference(four, c.a, -c.b)), bits_of(expected))
+                << c.a << " - " << -c.b << (chopping ? " chopped" : " rounded");
+        }
+}
+
 TEST(Arithmetic, ZerosAsIEEEHasThem)
 {
     Arithmetic four{4, false};
+    // An exact 0 of a sum is +0, whatever the signs, as IEEE's a - a is;
+    // -0 + -0 alone is -0.
+    EXPECT_EQ(bits_of(sum(four, -1.5, 1.5)), bits_of(0.0));
+    EXPECT_EQ(bits_of(sum(four, 1.5, -1.5)), bits_of(0.0));
+    EXPECT_EQ(bits_of(difference(four, -2.5, -2.5)), bits_of(0.0));
+    EXPECT_EQ(bits_of(sum(Arithmetic{4, true}, -1.5, 1.5)), bits_of(0.0));
+    EXPECT_EQ(bits_of(sum(four, -0.0, 0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(sum(four, 0.0, -0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(sum(four, -0.0, -2.5)), bits_of(-2.5));
     EXPECT_EQ(bits_of(difference(four, 1.234, 1.234)), bits_of(0.0));
     EXPECT_EQ(bits_of(product(four, -0.0, 5)), bits_of(-0.0));
     EXPECT_EQ(bits_of(product(four, -2, 0.0)), bits_of(-0.0));

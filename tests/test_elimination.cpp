@@ -37,15 +37,18 @@ void keep_pair(TraceEvent event, Matrix A, Matrix B, int n, int p, void *context
     capture.pair->insert(capture.pair->end(), right.begin(), right.end());
 }
 
-// The whole elimination by the method; the pair after the event of column p.
+// The whole elimination by the method; the pair after the event of column p;
+// the scale factors without absolute values kept for the slip no_absolute
+// in a search, or not.
 Outcome eliminate(const std::vector<double> &loaded, int n, const Method &method,
-              TraceEvent event = TraceEvent::forward_pass, int p = -1)
+              TraceEvent event = TraceEvent::forward_pass, int p = -1, bool signed_scales_kept = true)
 {
     Matrix A = make_matrix(n, loaded), B = new_matrix(n);
     set_identity(B, n);
-    std::vector<double> s(static_cast<std::size_t>(n)), loaded_scales(static_cast<std::size_t>(n));
+    std::vector<double> s(static_cast<std::size_t>(n)), loaded_scales(static_cast<std::size_t>(n)),
+        signed_scales(static_cast<std::size_t>(n));
     std::vector<int> columns(static_cast<std::size_t>(n));
-    Workspace work{s.data(), loaded_scales.data(), columns.data()};
+    Workspace work{s.data(), loaded_scales.data(), columns.data(), signed_scales_kept ? signed_scales.data() : nullptr};
     Outcome run;
     Capture capture{event, p, &run.pair};
     Trace trace{keep_pair, &capture};
@@ -69,9 +72,10 @@ Method method_of(PivotRule rule, Arithmetic arithmetic = ieee_double)
     return Method{rule, arithmetic, Slip::none, Phase::scales, 0};
 }
 
-Method slipped(Slip slip, Phase phase, int column, PivotRule rule = PivotRule::scaled)
+Method slipped(Slip slip, Phase phase, int column, PivotRule rule = PivotRule::scaled,
+               Arithmetic arithmetic = ieee_double)
 {
-    return Method{rule, ieee_double, slip, phase, column};
+    return Method{rule, arithmetic, slip, phase, column};
 }
 
 const std::vector<double> sample = {2, 1, 1, 4, 3, 3, 8, 7, 9};
@@ -101,6 +105,10 @@ TEST(Elimination, EachRuleChoosesItsPivotRows)
         // A tie keeps the upper row in every rule.
         {"partial, a tie", PivotRule::partial, 2, {-3, 1, 3, 2}, {0}},
         {"complete", PivotRule::complete, 2, {1, 2, 3, 4}, {1}},
+        // Complete pivoting scans column by column, each from its top: of
+        // the two 2s, column 1's (row 2) comes first and stays.
+        {"complete, a tie", PivotRule::complete, 2, {1, 2, 2, 1}, {1}},
+        {"complete, a tie in one row", PivotRule::complete, 2, {2, -2, 1, 1}, {0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(eliminate(c.loaded, c.n, method_of(c.rule)).pivots, c.pivots) << c.name;
@@ -125,6 +133,27 @@ TEST(Elimination, CompletePivotingUndoesItsColumnExchanges)
     for (int k = 0; k < 9; ++k)
         EXPECT_NEAR(three.B[static_cast<std::size_t>(k)], inverse[k], 1e-14) << k;
     EXPECT_EQ(steps_of(StepKind::column)[0].r, 2);
+    // The tie of (1, 2), (2, 1): column 1's 2 is found first, so no
+    // column is exchanged; (2, -2), (1, 1) keeps column 1 too.
+    eliminate({1, 2, 2, 1}, 2, method_of(PivotRule::complete));
+    EXPECT_EQ(steps_of(StepKind::column)[0].r, 0);
+    eliminate({2, -2, 1, 1}, 2, method_of(PivotRule::complete));
+    EXPECT_EQ(steps_of(StepKind::column)[0].r, 0);
+}
+
+// Scaled pivoting compares the measures as the arithmetic gives them: in
+// 2 digits 0.33 / 1 and 1 / 3 both measure 0.33, and the upper row keeps
+// the pivot; in IEEE double 1/3 is the larger.
+TEST(Elimination, KDigitMeasuresAreKDigitQuotients)
+{
+    const std::vector<double> close = {0.33, 1, 1, 3};
+    EXPECT_EQ(eliminate(close, 2, method_of(PivotRule::scaled, Arithmetic{2, false})).pivots,
+              (std::vector<int>{0}));
+    EXPECT_EQ(eliminate(close, 2, method_of(PivotRule::scaled)).pivots, (std::vector<int>{1}));
+    std::vector<Step> candidates = steps_of(StepKind::candidate);
+    eliminate(close, 2, method_of(PivotRule::scaled, Arithmetic{2, true}));
+    EXPECT_EQ(steps_of(StepKind::candidate)[1].measure, 0.33);
+    EXPECT_NE(candidates[1].measure, 0.33);
 }
 
 // The classic tiny pivot, A = (0.0001, 1), (1, 1), in 4-digit rounding,
@@ -190,9 +219,59 @@ TEST(Elimination, EachSlipChangesTheRuleInOnePlace)
     // Scale factors without absolute values: (-5, 1) gives 1, not 5.
     eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::scales, 0));
     EXPECT_EQ(steps_of(StepKind::scale)[0].value, 1);
-    // And a search's measures: -5/5 = -1 against 2/3, which takes the pivot.
-    EXPECT_EQ(eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::forward, 0)).pivots,
-              (std::vector<int>{1}));
+    // And a search: the entries as they are, the scale factors the rows'
+    // largest entries (1 and 3, moved with their rows), and the measures
+    // -5/1 and 2/3, of which the second takes the pivot.
+    Outcome unsigned_search = eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::forward, 0));
+    EXPECT_EQ(unsigned_search.pivots, (std::vector<int>{1}));
+    EXPECT_EQ(candidates(unsigned_search, 0), (std::vector<std::vector<double>>{{0, 1, -5}, {1, 3, 2.0 / 3}}));
+    EXPECT_EQ(steps_of(StepKind::candidate)[0].value, -5);
+    // With no signed scale factors kept, the rule's: -5/5 = -1 and 2/3.
+    Outcome rule_scales = eliminate({-5, 1, 2, 3}, 2, slipped(Slip::no_absolute, Phase::forward, 0),
+                                    TraceEvent::forward_pass, -1, false);
+    EXPECT_EQ(candidates(rule_scales, 0), (std::vector<std::vector<double>>{{0, 5, -1}, {1, 3, 2.0 / 3}}));
+    // In column 2, after R1 <-> R3 of (1 2 3), (4 5 6), (7 8 10) and the
+    // pass: row 3 is the loaded row 1, whose largest entry is 3.
+    const std::vector<double> negative = {-1, 2, 3, 4, -5, 6, 7, 8, -10};
+    Outcome later = eliminate(negative, 3, slipped(Slip::no_absolute, Phase::forward, 1));
+    std::vector<std::vector<double>> second = candidates(later, 1);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0][1], 6);
+    EXPECT_EQ(second[1][1], 3);
+}
+
+// In k-digit arithmetic a cleared entry is 0 after every slip's pass, as
+// the student writes it, but where the slip's formula leaves another
+// figure: the sign slip's a + m b = 2 a, the multiplier upside down's
+// a - (a_pp / a) a_pp. (3, 1, 2), (1, 2, 1), (2, 1, 3) in 2 digits: m21 =
+// 0.33, whose 1 - 0.33 * 3 = 0.01 is not 0.
+TEST(Elimination, AClearedEntryInKDigitsAfterASlip)
+{
+    Arithmetic two{2, false};
+    const std::vector<double> loaded = {3, 1, 2, 1, 2, 1, 2, 1, 3};
+    struct Case {
+        const char *name;
+        Slip slip;
+        double cleared;   // A[1][0] after column 1's pass
+    };
+    const Case cases[] = {
+        {"the rule", Slip::none, 0},
+        {"the right-hand side", Slip::left_only, 0},
+        {"divided first", Slip::divide_first, 0},
+        {"the sign", Slip::sign, 2},                  // 1 + 0.99 = 1.99, rounded 2.0
+        {"upside down", Slip::upside_down, -8},       // m = 3: 1 - 9
+    };
+    for (const Case &c : cases) {
+        Outcome run = eliminate(loaded, 3, slipped(c.slip, Phase::forward, 0, PivotRule::scaled, two),
+                                TraceEvent::forward_pass, 0);
+        ASSERT_EQ(run.pair.size(), 18u) << c.name;
+        EXPECT_EQ(run.pair[3], c.cleared) << c.name;
+        EXPECT_EQ(run.pair[6], c.slip == Slip::sign ? 4.0 : c.slip == Slip::upside_down ? run.pair[6] : 0.0) << c.name;
+    }
+    // In IEEE double the rule keeps the residual: 1 - (1/3) 3 is 0 there,
+    // 0.1 - (0.1 / 0.3) 0.3 is not.
+    Outcome residual = eliminate({0.3, 1, 0.1, 2}, 2, program_method, TraceEvent::forward_pass, 0);
+    EXPECT_EQ(residual.pair[2], 0.1 - (0.1 / 0.3) * 0.3);
 }
 
 TEST(Elimination, EachSlipOfAPass)

@@ -228,7 +228,7 @@ TEST(Engine, IsTheEliminationsProgramInstance)
         Matrix A = make_matrix(n, loaded), B = new_matrix(n);
         set_identity(B, n);
         std::vector<double> s(static_cast<std::size_t>(n));
-        Workspace work{s.data(), nullptr, nullptr};
+        Workspace work{s.data(), nullptr, nullptr, nullptr};
         step_log().clear();
         step_report(n);
         compute_scale_factors(A, work, n, program_method);

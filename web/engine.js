@@ -25,8 +25,11 @@ import { readSteps } from './steps.js';
  */
 /**
  * How to run: the rule, the digits (0: IEEE double) and whether they are
- * chopped, the slip and where, the step whose pair to keep.
- * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place | null }} Way
+ * chopped, the slip and where, the step whose pair to keep, and whether
+ * the slip without absolute values in a search takes the scale factors
+ * without them too (each row's largest entry) or as the rule has them.
+ * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place | null,
+ *             signedScales?: boolean }} Way
  */
 /**
  * A run: its steps as a report's are read; A as read (rounded to the
@@ -46,6 +49,9 @@ const PHASES = ['scales', 'forward', 'backward', 'divisions'];
 // The trace's events of src/elimination.h, and 3 for the divisions.
 const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
 export const MOST_SIZE = 16;
+// The k-digit arithmetic's digits (src/arithmetic.h).
+export const FEWEST_DIGITS = 2;
+export const MOST_DIGITS = 8;
 const ERRNO_BADF = 8;
 
 const loading = {
@@ -85,7 +91,7 @@ export class Engine {
      */
     run(file, n, way = {}) {
         const { rule = 'scaled', digits = 0, chopping = false, slip = 'none', at = { phase: 'scales', column: 0 },
-                keep = null } = way;
+                keep = null, signedScales = false } = way;
         if (n < 1 || n > MOST_SIZE)
             throw new RangeError(`the engine runs sizes 1 to ${MOST_SIZE}, not ${n}`);
         const { exports } = this;
@@ -94,8 +100,10 @@ export class Engine {
             throw new Error('no room for the data file');
         new Uint8Array(exports.memory.buffer, room, file.length).set(file);
         const count = exports.run(file.length, n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
-                                  PHASES.indexOf(at.phase), at.column, keep === null ? -1 : EVENTS[keep.phase],
-                                  keep === null ? -1 : keep.column);
+                                  PHASES.indexOf(at.phase), at.column, keep === null ? -1 : EVENTS[keep.phase] ?? -2,
+                                  keep === null ? -1 : keep.column, signedScales ? 1 : 0);
+        if (count < 0)
+            throw new RangeError(refused(count, { n, rule, digits, slip, at, keep }));
         const doubles = (/** @type {number} */ pointer, /** @type {number} */ length) =>
             Array.from(new Float64Array(exports.memory.buffer, pointer, length));
         const square = (/** @type {number[]} */ values) =>
@@ -113,6 +121,24 @@ export class Engine {
             pivots: doubles(exports.pivots(), n),
         };
     }
+}
+
+/**
+ * What the module's run() refused, said with the value it refused.
+ * @param {number} code
+ * @param {{ n: number, rule: string, digits: number, slip: string, at: Place, keep: Place | null }} way
+ */
+function refused(code, way) {
+    /** @type {Record<number, string>} */
+    const said = {
+        [-1]: `the engine runs sizes 1 to ${MOST_SIZE}, not ${way.n}`,
+        [-2]: `no pivot rule ${JSON.stringify(way.rule)}: the rules are ${RULES.join(', ')}`,
+        [-3]: `no arithmetic of ${way.digits} digits: 0 (IEEE double) or ${FEWEST_DIGITS} to ${MOST_DIGITS}`,
+        [-4]: `no slip ${JSON.stringify(way.slip)}: the slips are ${SLIPS.join(', ')}`,
+        [-5]: `no phase ${JSON.stringify(way.at.phase)}: the phases are ${PHASES.join(', ')}`,
+        [-6]: `no step ${JSON.stringify(way.keep?.phase)} to keep: the steps are ${PHASES.join(', ')}`,
+    };
+    return said[code] ?? `the engine refused the run (${code})`;
 }
 
 /**

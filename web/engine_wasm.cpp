@@ -118,17 +118,36 @@ extern "C" __attribute__((export_name("room"))) unsigned char *room(std::size_t 
     return results.file;
 }
 
+// What run() refuses, each a count of records no run gives.
+enum Refusal { bad_size = -1, bad_rule = -2, bad_digits = -3, bad_slip = -4, bad_phase = -5, bad_event = -6 };
+
 // One run on the first size bytes of the room, of size n: the rule (0 none,
-// 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double) and
-// whether they are chopped, the slip (Slip's order) with its phase (Phase's
-// order) and column, and the step whose pair is kept (TraceEvent's order,
-// 3 for the divisions, and its column). The count of records, or -1 for a
-// size beyond the module's.
+// 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double, else
+// fewest_digits to most_digits) and whether they are chopped, the slip
+// (Slip's order) with its phase (Phase's order) and column, and the step
+// whose pair is kept (TraceEvent's order, 3 for the divisions, -1 for
+// none, and its column); and whether the slip no_absolute in a search
+// takes the scale factors without absolute values too (the student's own
+// signed s_r) or as the rule has them. The count of records, or a
+// Refusal: a value
+// outside its range is never cast into an enum, nor met by a loop that
+// would not end (the k-digit arithmetic's powers of ten end at 18 digits).
 extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, int rule, int digits, int chopping,
-                                                      int slip, int phase, int slip_column, int event, int column)
+                                                      int slip, int phase, int slip_column, int event, int column,
+                                                      int signed_scales_too)
 {
     if (n < 1 || n > most_size || size > results.room)
-        return -1;
+        return bad_size;
+    if (rule < static_cast<int>(PivotRule::none) || rule > static_cast<int>(PivotRule::complete))
+        return bad_rule;
+    if (digits != 0 && (digits < fewest_digits || digits > most_digits))
+        return bad_digits;
+    if (slip < static_cast<int>(Slip::none) || slip > static_cast<int>(Slip::unexchanged_right))
+        return bad_slip;
+    if (phase < static_cast<int>(Phase::scales) || phase > static_cast<int>(Phase::divisions))
+        return bad_phase;
+    if (event < -1 || event > 3)
+        return bad_event;
     Method method{static_cast<PivotRule>(rule), Arithmetic{digits, chopping != 0}, static_cast<Slip>(slip),
                   static_cast<Phase>(phase), slip_column};
     results.count = 0;
@@ -137,9 +156,10 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
     for (double &value : results.pair)
         value = 0.0;
     Matrix A = new_matrix(n), B = new_matrix(n);
-    row_scale s = new_vector(n), loaded_scales = new_vector(n);
+    row_scale s = new_vector(n), loaded_scales = new_vector(n), signed_scales = new_vector(n);
     int *columns = static_cast<int *>(std::calloc(static_cast<std::size_t>(n), sizeof(int)));
-    if (A == nullptr || B == nullptr || s == nullptr || loaded_scales == nullptr || columns == nullptr)
+    if (A == nullptr || B == nullptr || s == nullptr || loaded_scales == nullptr || signed_scales == nullptr ||
+        columns == nullptr)
         std::abort();
     ByteSource data;
     open_memory_source(data, results.file, size);
@@ -148,7 +168,7 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
         for (int j = 0; j < n; ++j)
             results.loaded[i * n + j] = A[i][j];
     set_identity(B, n);
-    Workspace work{s, loaded_scales, columns};
+    Workspace work{s, loaded_scales, columns, signed_scales_too != 0 ? signed_scales : nullptr};
     Trace trace{traced, nullptr};
     step_report(n);
     results.largest[0] = largest_entry(A, n);
@@ -165,6 +185,7 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
             results.right[i * n + j] = B[i][j];
         }
     std::free(columns);
+    free_vector(signed_scales);
     free_vector(loaded_scales);
     free_vector(s);
     free_matrix(B);

@@ -70,6 +70,30 @@ describe('the elimination beside the report', () => {
         assert.deepEqual(result.pair, [[[1, 0], [0, 1]], [[1.5, -0.5], [-2, 1]]]);
     });
 
+    it('refuses a run outside its ranges, saying which, and runs on after it', async () => {
+        const engine = await Engine.create(module);
+        const file = bytes('2 1\n4 3\n');
+        // The module itself refuses each, whatever the caller lets through:
+        // 12 digits would give a wrong inverse, 20 a division that never ends.
+        const cases = [
+            [{ digits: 1 }, /no arithmetic of 1 digits: 0 \(IEEE double\) or 2 to 8/],
+            [{ digits: 9 }, /no arithmetic of 9 digits/],
+            [{ digits: 12 }, /no arithmetic of 12 digits/],
+            [{ digits: 20 }, /no arithmetic of 20 digits/],
+            [{ digits: -1 }, /no arithmetic of -1 digits/],
+            [{ rule: 'rook' }, /no pivot rule "rook": the rules are none, partial, scaled, complete/],
+            [{ slip: 'typo' }, /no slip "typo"/],
+            [{ at: { phase: 'later', column: 0 } }, /no phase "later"/],
+            [{ keep: { phase: 'later', column: 0 } }, /no step "later" to keep/],
+        ];
+        for (const [way, said] of cases)
+            assert.throws(() => engine.run(file, 2, way), error => error instanceof RangeError && said.test(error.message),
+                          JSON.stringify(way));
+        assert.throws(() => engine.run(file, 17), /sizes 1 to 16, not 17/);
+        for (const digits of [0, 2, 8])
+            assert.equal(engine.run(file, 2, { digits }).right[1][1], 1);
+    });
+
     // The stack is the first 64 KiB of memory, which start as zeros and are
     // written from the top down: the lowest byte written is as deep as any
     // call went.
