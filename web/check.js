@@ -48,6 +48,12 @@ import { textIn } from './texts.js';
  */
 
 const TOLERANCE = 0.5e-3;         // right to about four significant digits
+// A fraction against a double that stands for an exact figure not known
+// here (a slip's run): the double's own error, over a few operations of a
+// size of at most 8, is far below this.
+const EXACT_TOLERANCE = 1e-12;
+// A multiplier's key, m and its row.
+const MULTIPLIER = /^m\d+$/;
 // The short names of the blocks, for the verdict.
 const SHORT = /** @type {Record<string, import('./texts.js').TextKey>} */ ({ pair: 'checkPairShort', inverse: 'checkInverseShort' });
 // The entry that names each slip the verdict can name.
@@ -217,9 +223,10 @@ function readBlock(text, block) {
 /**
  * @param {import('./engine.js').Run} run
  * @param {Step} step
+ * @param {boolean} signed  a search's entries as they are (the slip without absolute values), not |a_rk|
  * @returns {Figures}
  */
-function figuresOf(run, step) {
+function figuresOf(run, step, signed = false) {
     const { steps } = run;
     const n = step.steps.n;
     const parts = partsOf(step);
@@ -230,7 +237,7 @@ function figuresOf(run, step) {
     if (parts.search !== undefined) {
         const column = steps.columns[parts.search];
         for (const candidate of column === undefined ? [] : candidatesOf(steps, column)) {
-            figures.set(`entry${candidate.r}`, Math.abs(candidate.entry));
+            figures.set(`entry${candidate.r}`, signed ? candidate.entry : Math.abs(candidate.entry));
             figures.set(`scale${candidate.r}`, candidate.scale);
             figures.set(`measure${candidate.r}`, candidate.measure);
         }
@@ -332,80 +339,183 @@ function exactFiguresOf(step) {
 const sameFraction = (a, b) => a.num === b.num && a.den === b.den;
 
 /**
- * Whether a typed figure matches the engine's: to about four significant
- * digits of the larger of the figure and the scale (the largest entry of
- * the step's pair, for a pair's entries), exactly for a fraction where
- * Fractions has the exact figure, and the same sign of infinity or NaN.
+ * How a typed figure is held against a run's: to about four significant
+ * digits of the larger of the figure and the scale, exactly for a
+ * fraction where the exact figure is known, and to the double's last
+ * digits for a fraction where it is not (a slip's run of a figure that
+ * the slip changed). NaN matches NaN, an infinity the infinity of its
+ * sign, and nothing else matches either.
  * @param {Figure} typed
  * @param {number} engine
  * @param {number} scale
  * @param {Fraction | undefined} exact
+ * @param {boolean} fractions  Fractions is on
  */
-function agrees(typed, engine, scale, exact) {
-    if (typed.exact !== null && exact !== undefined)
-        return sameFraction(typed.exact, exact);
+function agrees(typed, engine, scale, exact, fractions) {
     const x = typed.value;
     if (Number.isNaN(engine) || Number.isNaN(x))
         return Number.isNaN(engine) && Number.isNaN(x);
     if (!Number.isFinite(engine) || !Number.isFinite(x))
         return x === engine;
+    if (fractions && typed.exact !== null)
+        return exact !== undefined ? sameFraction(typed.exact, exact)
+            : Math.abs(x - engine) <= EXACT_TOLERANCE * Math.max(Math.abs(engine), scale);
     return Math.abs(x - engine) <= TOLERANCE * Math.max(Math.abs(engine), scale);
 }
 
-/** @param {number[][]} rows */
-const largestOf = rows => rows.reduce((most, row) => row.reduce((m, value) => Math.max(m, Math.abs(value)), most), 0);
+/**
+ * The largest finite |entry| of a block: an infinity or a NaN in it sets
+ * no scale for the entries beside it, which are held to the others.
+ * @param {number[][]} rows
+ */
+const largestOf = rows => rows.reduce((most, row) =>
+    row.reduce((m, value) => (Number.isFinite(value) ? Math.max(m, Math.abs(value)) : m), most), 0);
 
 /**
- * The typed figures that differ from a run's, in the order of the
- * fields: each its key and, in a block, its row and column.
- * @param {Map<string, Figure | Figure[][]>} typed
- * @param {Figures} figures
- * @param {Map<string, Fraction | Fraction[][]> | null} exact
- * @param {boolean} eitherSign  a multiplier matches with either sign (the sign slip)
- * @returns {Array<{ key: string, row: number, column: number, typed: Figure, engine: number }>}
+ * A run's figures beside how to hold the typed ones to them: the exact
+ * figures where they are known, whether a multiplier may have either sign
+ * (the sign slip), and the cleared entries (row, column of the pair's left
+ * side) where a typed 0 also matches (a slip whose run leaves another
+ * figure there, which the student writes 0 out of habit).
+ * @typedef {{ figures: Figures, exact: Map<string, Fraction | Fraction[][]> | null, eitherSign: boolean,
+ *             cleared: Array<[number, number]> }} Against
  */
-function differences(typed, figures, exact, eitherSign = false) {
-    const found = [];
+
+/**
+ * Whether each typed figure matches a run's, by key: a boolean, or a
+ * block's rows of them.
+ * @param {Map<string, Figure | Figure[][]>} typed
+ * @param {Against} against
+ * @param {boolean} fractions
+ * @returns {Map<string, boolean | boolean[][]>}
+ */
+function matchesOf(typed, against, fractions) {
+    const { figures, exact, eitherSign, cleared } = against;
+    /** @type {Map<string, boolean | boolean[][]>} */
+    const found = new Map();
     for (const [key, figure] of typed) {
         const engine = figures.get(key);
         const exactly = exact?.get(key);
         if (Array.isArray(figure)) {
             const rows = /** @type {number[][]} */ (engine ?? []);
             const scale = largestOf(rows);
-            figure.forEach((row, r) => row.forEach((cell, c) => {
+            found.set(key, figure.map((row, r) => row.map((cell, c) => {
                 const value = rows[r]?.[c] ?? NaN;
                 const exactCell = /** @type {Fraction[][] | undefined} */ (exactly)?.[r]?.[c];
-                if (!agrees(cell, value, scale, exactCell))
-                    found.push({ key, row: r, column: c, typed: cell, engine: value });
-            }));
+                return agrees(cell, value, scale, exactCell, fractions) ||
+                       key === 'pair' && cell.value === 0 && cleared.some(([row, column]) => row === r && column === c);
+            })));
+        } else if (key === 'pivot') {
+            found.set(key, figure.value === engine);
         } else {
             const value = typeof engine === 'number' ? engine : NaN;
             const exactValue = /** @type {Fraction | undefined} */ (exactly);
-            const match = key === 'pivot' ? figure.value === value
-                : agrees(figure, value, Math.abs(value), exactValue) ||
-                  eitherSign && key.startsWith('m') && agrees(figure, -value, Math.abs(value), undefined);
-            if (!match)
-                found.push({ key, row: 0, column: 0, typed: figure, engine: value });
+            // The verification's figure is one of the identity's: 0 stands
+            // for the engine's 3.33e-16.
+            const scale = key === 'check' ? Math.max(Math.abs(value), 1) : Math.abs(value);
+            found.set(key, agrees(figure, value, scale, exactValue, fractions) ||
+                           eitherSign && MULTIPLIER.test(key) && agrees(figure, -value, scale, undefined, fractions));
         }
     }
     return found;
 }
 
 /**
+ * The typed figures that a run's matches leave unmatched, in the order of
+ * the fields: each its key and, in a block, its row and column.
+ * @param {Map<string, Figure | Figure[][]>} typed
+ * @param {Map<string, boolean | boolean[][]>} matches
+ * @param {Figures} figures
+ * @returns {Array<{ key: string, row: number, column: number, typed: Figure, engine: number }>}
+ */
+function differences(typed, matches, figures) {
+    const found = [];
+    for (const [key, figure] of typed) {
+        const matched = /** @type {boolean | boolean[][]} */ (matches.get(key));
+        const engine = figures.get(key);
+        if (Array.isArray(figure)) {
+            const rows = /** @type {number[][]} */ (engine ?? []);
+            figure.forEach((row, r) => row.forEach((cell, c) => {
+                if (!/** @type {boolean[][]} */ (matched)[r][c])
+                    found.push({ key, row: r, column: c, typed: cell, engine: rows[r]?.[c] ?? NaN });
+            }));
+        } else if (!matched) {
+            found.push({ key, row: 0, column: 0, typed: figure, engine: typeof engine === 'number' ? engine : NaN });
+        }
+    }
+    return found;
+}
+
+/**
+ * Whether a slip explains the typed figures: each matches the slip's run
+ * or the rule's, and at least one the slip's alone.
+ * @param {Map<string, boolean | boolean[][]>} rule
+ * @param {Map<string, boolean | boolean[][]>} slip
+ */
+function explains(rule, slip) {
+    let alone = false;
+    for (const [key, matched] of rule) {
+        const bySlip = /** @type {boolean | boolean[][]} */ (slip.get(key));
+        const pairs = Array.isArray(matched)
+            ? matched.flatMap((row, r) => row.map((cell, c) => [cell, /** @type {boolean[][]} */ (bySlip)[r][c]]))
+            : [[matched, /** @type {boolean} */ (bySlip)]];
+        for (const [byRule, bySlipAlone] of pairs) {
+            if (!byRule && !bySlipAlone)
+                return false;
+            alone ||= bySlipAlone && !byRule;
+        }
+    }
+    return alone;
+}
+
+/**
+ * The exact figures of a slip's run: the rule's exact figure wherever the
+ * slip's run has the rule's double, as a slip that does not touch a
+ * figure leaves it; none where it changed it.
+ * @param {Figures} slip
+ * @param {Figures} rule
+ * @param {Map<string, Fraction | Fraction[][]> | null} exact
+ * @returns {Map<string, Fraction | Fraction[][]> | null}
+ */
+function exactOfSlip(slip, rule, exact) {
+    if (exact === null)
+        return null;
+    /** @type {Map<string, Fraction | Fraction[][]>} */
+    const kept = new Map();
+    for (const [key, value] of exact) {
+        const mine = slip.get(key), theirs = rule.get(key);
+        if (Array.isArray(value)) {
+            const rows = /** @type {number[][] | undefined} */ (mine), ruleRows = /** @type {number[][] | undefined} */ (theirs);
+            kept.set(key, value.map((row, r) => row.map((cell, c) =>
+                (Object.is(rows?.[r]?.[c], ruleRows?.[r]?.[c]) ? cell : /** @type {Fraction} */ (/** @type {unknown} */ (undefined))))));
+        } else if (Object.is(mine, theirs)) {
+            kept.set(key, value);
+        }
+    }
+    return kept;
+}
+
+/**
  * The slips that can show in a step's figures, each with where it is made.
+ * A search without absolute values is run twice: with the rule's scale
+ * factors (the measures a_rk / s_r), and with signed ones too (a student
+ * who writes s_r as the row's largest entry).
  * @param {Step} step
- * @returns {Array<{ slip: Slip, at: Place }>}
+ * @returns {Array<{ slip: Slip, at: Place, signedScales?: boolean }>}
  */
 function slipsOf(step) {
     const parts = partsOf(step);
-    /** @type {Array<{ slip: Slip, at: Place }>} */
+    /** @type {Array<{ slip: Slip, at: Place, signedScales?: boolean }>} */
     const slips = [];
     if (parts.scales)
         slips.push({ slip: 'noAbsolute', at: { phase: 'scales', column: 0 } });
-    if (parts.search !== undefined)
+    if (parts.search !== undefined) {
+        const at = { phase: /** @type {const} */ ('forward'), column: parts.search };
         for (const slip of /** @type {Slip[]} */ (['scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled', 'rowsAbove',
                                                    'lowerOfTie']))
-            slips.push({ slip, at: { phase: 'forward', column: parts.search } });
+            slips.push({ slip, at });
+        slips.push({ slip: 'noAbsolute', at, signedScales: true });
+    }
     if (parts.pass !== undefined) {
         for (const slip of /** @type {Slip[]} */ (['sign', 'upsideDown', 'leftOnly', 'divideFirst']))
             slips.push({ slip, at: parts.pass });
@@ -451,45 +561,60 @@ function shown(value) {
 export function checkStep(step, texts, options) {
     const t = (/** @type {import('./texts.js').TextKey} */ key, /** @type {any[]} */ ...figures) => textIn(options.language, key, ...figures);
     const fields = fieldsOf(step, options.language);
+    const n = step.steps.n;
     /** @type {Map<string, Figure | Figure[][]>} */
     const typed = new Map();
     for (const field of fields) {
         const text = (texts.get(field.key) ?? '').trim();
         if (text === '')
             continue;
+        const refused = (/** @type {string} */ sentence) => ({ matched: false, sentences: [sentence],
+                                                                first: { key: field.key, row: 0, column: 0 },
+                                                                unreadable: true, slips: [] });
         if (field.block !== null) {
-            const block = readBlock(text, field.block);
+            const raw = texts.get(field.key) ?? '';
+            const block = readBlock(raw, field.block);
             if ('offset' in block || 'count' in block) {
                 const name = t(SHORT[field.key]);
-                const sentence = 'offset' in block ? unreadable(text, block.offset, name, t)
+                return refused('offset' in block ? unreadable(raw, block.offset, name, t, true)
                     : block.row < 0 ? t('checkRows', name, field.block.rows, block.count)
-                    : t('checkColumns', name, block.row + 1, field.block.columns, block.count);
-                return { matched: false, sentences: [sentence], first: { key: field.key, row: 0, column: 0 },
-                         unreadable: true, slips: [] };
+                    : t('checkColumns', name, block.row + 1, field.block.columns, block.count));
             }
             typed.set(field.key, block.rows);
+        } else if (field.key === 'pivot') {
+            const row = readRow(text);
+            if (row === null || row < 1 || row > n)
+                return refused(t('checkPivotUnreadable', field.name, text, n));
+            typed.set(field.key, { value: row, exact: null });
         } else {
             const figure = readFigure(text);
             if ('offset' in figure)
-                return { matched: false, sentences: [unreadable(text, figure.offset, field.name, t)],
-                         first: { key: field.key, row: 0, column: 0 }, unreadable: true, slips: [] };
+                return refused(unreadable(text, figure.offset, field.name, t, false));
             typed.set(field.key, figure);
         }
     }
     const { engine, digits, chopping } = options;
+    // Fractions holds a typed fraction exactly in the program's double; in
+    // k digits a fraction is held to the k-digit figure as a decimal is.
+    const fractions = options.fractions && digits === 0;
     const file = step.report.file ?? new Uint8Array(0);
-    const n = step.steps.n;
     const keep = keptOf(step);
     const way = { rule: /** @type {const} */ ('scaled'), digits, chopping, keep };
-    const rule = figuresOf(engine.run(file, n, way), step);
-    // The report's own check of its product, where the arithmetic is the program's.
-    if (digits === 0 && step.steps.check !== null && rule.has('check'))
-        rule.set('check', step.steps.check);
-    const exact = options.fractions && digits === 0 ? exactFiguresOf(step) : null;
+    /** @param {import('./engine.js').Run} run @param {boolean} [signed] */
+    const figuresFrom = (run, signed = false) => {
+        const figures = figuresOf(run, step, signed);
+        // The report's own check of its product, where the arithmetic is the program's.
+        if (digits === 0 && step.steps.check !== null && figures.has('check'))
+            figures.set('check', step.steps.check);
+        return figures;
+    };
+    const rule = figuresFrom(engine.run(file, n, way));
+    const exact = fractions ? exactFiguresOf(step) : null;
     const from = digits === 0 ? t('checkFrom') : t('checkFromDigits', digits, chopping);
     if (typed.size === 0)
         return { matched: false, sentences: [t('checkNothing')], first: null, unreadable: false, slips: [] };
-    const wrong = differences(typed, rule, exact);
+    const byRule = matchesOf(typed, { figures: rule, exact, eitherSign: false, cleared: [] }, fractions);
+    const wrong = differences(typed, byRule, rule);
     if (wrong.length === 0)
         return { matched: true, sentences: [t('checkAllMatch'), from], first: null, unreadable: false, slips: [] };
     const first = wrong[0];
@@ -497,13 +622,18 @@ export function checkStep(step, texts, options) {
     const place = field.block === null ? field.name
         : t('checkEntryOf', t(SHORT[field.key]), first.row + 1, first.column + 1);
     const sentences = [t('checkDiffers', place, typedText(texts.get(first.key) ?? '', field, first), shown(first.engine)), from];
-    /** @type {string[]} */
+    /** @type {Slip[]} */
     const slips = [];
-    for (const { slip, at } of slipsOf(step)) {
-        const figures = figuresOf(engine.run(file, n, { ...way, slip, at }), step);
-        if (digits === 0 && step.steps.check !== null && figures.has('check'))
-            figures.set('check', step.steps.check);
-        if (differences(typed, figures, null, slip === 'sign').length === 0 && !slips.includes(slip))
+    for (const { slip, at, signedScales } of slipsOf(step)) {
+        const signed = slip === 'noAbsolute' && at.phase === 'forward';
+        const figures = figuresFrom(engine.run(file, n, { ...way, slip, at, signedScales }), signed);
+        // The sign slip's and the upside-down multiplier's runs leave
+        // another figure than 0 at each cleared place of the pass.
+        const cleared = (slip === 'sign' || slip === 'upsideDown') && at.phase !== 'scales' && at.phase !== 'divisions'
+            ? passRows(n, at).map(r => /** @type {[number, number]} */ ([r, at.column])) : [];
+        const bySlip = matchesOf(typed, { figures, exact: exactOfSlip(figures, rule, exact), eitherSign: slip === 'sign',
+                                          cleared }, fractions);
+        if (explains(byRule, bySlip) && !slips.includes(slip))
             slips.push(slip);
     }
     if (slips.includes('divideFirst'))
@@ -518,6 +648,20 @@ export function checkStep(step, texts, options) {
         sentences.push(t('checkNoSlip'));
     return { matched: false, sentences, first: { key: first.key, row: first.row, column: first.column }, unreadable: false,
              slips };
+}
+
+/**
+ * A row as typed for the pivot row: its number (2), or the name the page
+ * gives it (R2, R₂).
+ * @param {string} text
+ * @returns {number | null}
+ */
+export function readRow(text) {
+    const found = /^(?:[Rr]\s*)?([0-9]+|[₀-₉]+)$/.exec(text.trim());
+    if (found === null)
+        return null;
+    return Number([...found[1]].map(digit => (digit >= '0' && digit <= '9' ? digit : String(SUBSCRIPTS.indexOf(digit))))
+        .join(''));
 }
 
 /**
@@ -536,18 +680,25 @@ function typedText(text, field, at) {
 
 /**
  * The sentence on a figure that cannot be read: the field, the character
- * and what it was probably meant as, as the data file's note says it.
+ * (in a text area, its row and column there) and what it was probably
+ * meant as, as the data file's note says it.
  * @param {string} text
  * @param {number} offset
  * @param {string} name
- * @param {(key: string, ...figures: any[]) => string} t
+ * @param {(key: import('./texts.js').TextKey, ...figures: any[]) => string} t
+ * @param {boolean} block  a text area's text, whose rows count
  */
-function unreadable(text, offset, name, t) {
+function unreadable(text, offset, name, t, block) {
     if (offset < 0)
         return t('checkUnreadable', name, text);
     const bytes = new TextEncoder().encode(text);
     const at = new TextEncoder().encode(text.slice(0, offset)).length;
     const character = characterAt(bytes, at);
     const meant = character.meant === 'meantOther' || character.meant === 'meantInfinity' ? '' : ` ${t(character.meant)}`;
-    return `${t('checkCharacter', name, [...text.slice(0, offset)].length + 1, character.text ?? '?')}${meant}`;
+    const before = text.slice(0, offset);
+    const lineStart = before.lastIndexOf('\n') + 1;
+    const column = [...before.slice(lineStart)].length + 1;
+    const sentence = block ? t('checkCharacterAt', name, before.split('\n').length, column, character.text ?? '?')
+        : t('checkCharacter', name, column, character.text ?? '?');
+    return `${sentence}${meant}`;
 }

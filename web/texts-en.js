@@ -245,6 +245,10 @@ const english = {
     checkUnreadable: (name, text) => `In ${name}: \u201c${text}\u201d cannot be read as a number.`,
     checkCharacter: (name, column, character) => `In ${name}: the character ${character} at column ${column} ` +
                                                  'cannot be read as part of a number.',
+    checkCharacterAt: (name, row, column, character) => `In ${name}: the character ${character} at row ${row}, ` +
+                                                        `column ${column} cannot be read as part of a number.`,
+    checkPivotUnreadable: (name, text, n) => `In ${name}: \u201c${text}\u201d is not a row: type its number, 1 to ` +
+                                             `${n}, or its name, as R2.`,
     checkFrom: 'Checked from the engine\u2019s pair before this step, the one the console shows.',
     checkFromDigits: (digits, chopping) => `Checked against the engine\u2019s run in ${digits}-digit ` +
         `${chopping ? 'chopping' : 'rounding'}, from its pair before this step.`,

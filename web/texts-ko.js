@@ -219,9 +219,13 @@ const korean = {
     checkRows: (name, wanted, got) => `${name}: ${count(wanted)}행이 있어야 하는데 ${count(got)}행이 있습니다.`,
     checkColumns: (name, row, wanted, got) => `${name}: ${row}행에 수 ${count(wanted)}개가 있어야 하는데 ` +
                                               `${count(got)}개가 있습니다.`,
-    checkUnreadable: (name, text) => `${name}: \u201c${text}\u201d는 수로 읽을 수 없습니다.`,
-    checkCharacter: (name, column, character) => `${name}: ${column}번째 글자 ${character}는 수의 일부로 읽을 수 ` +
+    checkUnreadable: (name, text) => `${name}: 넣은 값을 수로 읽을 수 없습니다: \u201c${text}\u201d.`,
+    checkCharacter: (name, column, character) => `${name}: ${column}번째 글자(${character})를 수의 일부로 읽을 수 ` +
                                                  '없습니다.',
+    checkCharacterAt: (name, row, column, character) => `${name}: ${row}행 ${column}번째 글자(${character})를 수의 ` +
+                                                        '일부로 읽을 수 없습니다.',
+    checkPivotUnreadable: (name, text, n) => `${name}: 넣은 값이 행이 아닙니다: \u201c${text}\u201d. 행의 번호(1부터 ` +
+                                             `${n}까지)나 R2 같은 이름을 쓰세요.`,
     checkFrom: '콘솔이 보여 주는, 이 단계 앞의 엔진의 두 행렬에서부터 확인했습니다.',
     checkFromDigits: (digits, chopping) => `엔진이 ${digits}자리 ${chopping ? '버림' : '반올림'}으로 한 실행과, ` +
         '이 단계 앞의 그 두 행렬에서부터 확인했습니다.',

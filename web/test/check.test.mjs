@@ -42,9 +42,11 @@ function stepOf(matrix, kind, p) {
     return step;
 }
 
-// A figure as a student writes it: four significant digits.
+// A figure as a student writes it: four significant digits, or inf, -inf
+// and nan as the program writes them.
 const four = value => (Array.isArray(value) ? value.map(row => row.map(four).join(' ')).join('\n')
-    : Number.isFinite(value) ? String(Number(value.toPrecision(4))) : String(value));
+    : Number.isFinite(value) ? String(Number(value.toPrecision(4)))
+    : Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
 
 // Every field of the step filled with the figures of the engine's run the
 // way given, to four digits; `only` keeps those fields alone.
@@ -52,6 +54,18 @@ function typedFrom(step, way, only = null) {
     const figures = figuresFor(step, engine, way);
     return new Map(fieldsOf(step, 'en').filter(field => only === null || only.includes(field.key))
         .map(field => [field.key, figures.has(field.key) ? four(figures.get(field.key)) : '']));
+}
+
+// The figures with each entry that a pass clears written 0, as a student
+// writes it whatever their slip.
+function asWritten(step, typed) {
+    const pair = typed.get('pair');
+    if (pair === undefined || pair === '' || (step.kind !== 'forward' && step.kind !== 'backward'))
+        return typed;
+    const cleared = r => (step.kind === 'forward' ? r > step.p : r < step.p);
+    const rows = pair.split('\n').map((row, r) => row.split(' ').map((entry, c) =>
+        (c === step.p && cleared(r) ? '0' : entry)).join(' '));
+    return new Map([...typed, ['pair', rows.join('\n')]]);
 }
 
 const verdict = (step, typed, options = {}) =>
@@ -79,15 +93,20 @@ describe('the check of a student\'s work', () => {
             [MOVED, 'result', undefined, 'leftOnly', 'the right-hand side', '오른쪽 행렬에'],
             [SAMPLE, 'forward', 1, 'unexchangedRight', 'the right-hand side', '행 교환을 오른쪽'],
         ];
-        for (const [matrix, kind, p, slip, words, korean] of cases) {
-            const step = stepOf(matrix, kind, p);
-            const typed = typedFrom(step, { slip, at: place(step) });
-            const english = verdict(step, typed);
-            assert.equal(english.matched, false, `${slip} at ${kind} ${p}`);
-            assert.ok(english.slips.includes(slip), `${slip} at ${kind} ${p}: ${english.sentences.join(' ')}`);
-            assert.ok(english.sentences.join(' ').includes(words), english.sentences.join(' '));
-            assert.ok(verdict(step, typed, { language: 'ko' }).sentences.join(' ').includes(korean));
-        }
+        // In the program's double, and in k digits, where a cleared entry
+        // is written 0.
+        for (const arithmetic of [{ digits: 0, chopping: false }, { digits: 3, chopping: false },
+                                  { digits: 2, chopping: true }, { digits: 4, chopping: false }])
+            for (const [matrix, kind, p, slip, words, korean] of cases) {
+                const step = stepOf(matrix, kind, p);
+                const typed = asWritten(step, typedFrom(step, { slip, at: place(step), ...arithmetic }));
+                const said = `${slip} at ${kind} ${p ?? ''} in ${arithmetic.digits} digits`;
+                const english = verdict(step, typed, arithmetic);
+                assert.equal(english.matched, false, said);
+                assert.ok(english.slips.includes(slip), `${said}: ${english.sentences.join(' ')}`);
+                assert.ok(english.sentences.join(' ').includes(words), english.sentences.join(' '));
+                assert.ok(verdict(step, typed, { language: 'ko', ...arithmetic }).sentences.join(' ').includes(korean));
+            }
     });
 
     it('takes a negated multiplier and a multiplier kept with the operation made + both as the sign slip', () => {
@@ -180,6 +199,10 @@ describe('the check of a student\'s work', () => {
             [{ m1: '1/0' }, 'In m\u2082\u2081: \u201c1/0\u201d cannot be read as a number.'],
             [{ pair: '2 1 1 1 0\n0 1 1 -2 1 0\n0 3 5 -4 0 1' }, 'In the pair after the pass: row 1 needs 6 numbers, and ' +
                                                               'has 5.'],
+            // In a text area, the character's row and column there.
+            [{ pair: '\n2 1 1 1 0 0\n0 1 1 -2 1 0\n0 3 5 -4 0 1,5' }, 'In the pair after the pass: the character ' +
+                '\u201c,\u201d at row 4, column 13 cannot be read as part of a number. This is probably a decimal ' +
+                'comma: the program takes only a point, as in 1.5.'],
         ];
         for (const [typed, sentence] of cases) {
             const said = verdict(step, typed);
@@ -210,6 +233,126 @@ describe('the check of a student\'s work', () => {
                                           'The page follows the program\u2019s order: each row is divided by its pivot ' +
                                           'last, at 4. Result.'), said.sentences.join(' '));
         assert.equal(said.sentences.some(sentence => sentence.startsWith('Your figures are what')), false);
+    });
+
+    it('writes a cleared entry 0 in k digits, under every slip of a pass', () => {
+        // (3, 1, 2), (1, 2, 1), (2, 1, 3) in 2 digits, column 1: m21 = 0.33,
+        // m31 = 0.67, and 1 - 0.33 * 3 = 0.01, which the student writes 0.
+        const step = stepOf('3 1 2\n1 2 1\n2 1 3\n', 'forward', 0);
+        const two = { digits: 2, chopping: false };
+        const leftAlone = { m1: '0.33', m2: '0.67', pair: '3 1 2 1 0 0\n0 1.7 0.34 0 1 0\n0 0.33 1.7 0 0 1' };
+        assert.deepEqual(verdict(step, leftAlone, two).slips, ['leftOnly']);
+        // The sign slip's run leaves 2 a_r1 there; a student who makes it
+        // writes 0 out of habit, and is not held to it.
+        const sign = typedFrom(step, { slip: 'sign', at: { phase: 'forward', column: 0 }, ...two }, ['m1', 'm2', 'pair']);
+        const zeros = sign.get('pair').split('\n').map((row, r) => (r === 0 ? row : row.replace(/^\S+/, '0'))).join('\n');
+        assert.notEqual(zeros, sign.get('pair'));
+        for (const pair of [sign.get('pair'), zeros])
+            assert.deepEqual(verdict(step, { ...Object.fromEntries(sign), pair }, two).slips, ['sign'], pair);
+        // Elsewhere 0 is no figure of the sign slip's.
+        const elsewhere = zeros.split('\n').map((row, r) => (r === 1 ? row.replace(/ \S+ /, ' 0 ') : row)).join('\n');
+        assert.deepEqual(verdict(step, { ...Object.fromEntries(sign), pair: elsewhere }, two).slips, []);
+    });
+
+    it('keeps a multiplier\'s either sign to the multipliers, and names a signed measure', () => {
+        // (-7, 3), (5, 8): the measures 1 and 0.625. A measure typed -1 is
+        // -7 / 7 without the absolute value, not a multiplier's sign.
+        const step = stepOf('-7 3\n5 8\n', 'forward', 0);
+        assert.deepEqual(verdict(step, { measure0: '-1' }).slips, ['noAbsolute']);
+    });
+
+    it('names a slip when each figure is the slip\'s or the rule\'s, one of them the slip\'s alone', () => {
+        // Column 1 of (-3, 1, 2), (5, -4, 1), (2, 2, -7): s = 3, 5, 7, and
+        // the rows' largest entries 2, 1, 2.
+        const step = stepOf(SIGNED, 'forward', 0);
+        const cases = [
+            [{ measure0: '-1' }, ['noAbsolute']],                               // the measure alone signed
+            [{ entry0: '-3', scale0: '3', measure0: '-1' }, ['noAbsolute']],    // |a| too
+            [{ entry0: '3', scale0: '3', measure0: '-1' }, ['noAbsolute']],     // |a| right, the measure signed
+            [{ entry0: '-3', scale0: '2', measure0: '-1.5' }, ['noAbsolute']],  // all three signed
+            [{ entry0: '-3', scale0: '2', measure0: '-1' }, []],                // a measure of neither
+        ];
+        for (const [typed, slips] of cases)
+            assert.deepEqual(verdict(step, typed).slips, slips, JSON.stringify(typed));
+        // Measures typed right, and the pivot row of the largest |a_r1|:
+        // the pivot chosen without scaling.
+        const sample = stepOf(SAMPLE, 'forward', 0);
+        const unscaled = verdict(sample, { measure0: '1', measure1: '1', measure2: '0.8889', pivot: '3' });
+        assert.deepEqual(unscaled.slips, ['unscaled']);
+        assert.deepEqual(unscaled.first, { key: 'pivot', row: 0, column: 0 });
+    });
+
+    it('holds the figures of a pair or inverse that holds a NaN or an infinity', () => {
+        // A row of zeros: s1 = 0, its measure 0/0, and the pivot 0, whose
+        // multipliers are infinite and whose pair holds NaNs.
+        const nan = stepOf('0 0 0\n3 -1 2\n5 4 -2\n', 'forward', 0);
+        const own = typedFrom(nan, {});
+        assert.ok(own.get('pair').includes('nan'), own.get('pair'));
+        assert.equal(verdict(nan, own).matched, true, verdict(nan, own).sentences.join(' '));
+        const rows = own.get('pair').split('\n');
+        const wrong = [rows[0].replace(/^\S+/, '7'), ...rows.slice(1)].join('\n');
+        assert.deepEqual(verdict(nan, { pair: wrong }).first, { key: 'pair', row: 0, column: 0 });
+        // An infinite multiplier typed -inf matches -inf, not inf.
+        const minus = stepOf('0 0 0\n-3 -1 2\n5 4 -2\n', 'forward', 0);
+        assert.equal(verdict(minus, { m1: '-inf', m2: 'inf' }).matched, true);
+        assert.equal(verdict(minus, { m1: 'inf' }).matched, false);
+        // 1e308 + 1e308 is inf: the finite entries beside it are held to
+        // the block's largest finite entry, and one that is wrong is wrong.
+        const inf = stepOf('1e308 1e308\n-1e308 1e308\n', 'forward', 0);
+        assert.equal(verdict(inf, { pair: '1e308 1e308 1 0\n0 inf 1 1' }).matched, true);
+        const five = verdict(inf, { pair: '5 5 5 5\n5 inf 5 5' });
+        assert.equal(five.matched, false);
+        assert.deepEqual(five.first, { key: 'pair', row: 0, column: 0 });
+        assert.equal(verdict(inf, { pair: '1e308 1e308 1 0\n0 -inf 1 1' }).matched, false);
+        // And a slip is still found there: the sign's -1e308 - 1e308.
+        assert.deepEqual(verdict(inf, { m1: '-1', pair: '1e308 1e308 1 0\n-inf 0 -1 1' }).slips, ['sign']);
+    });
+
+    it('holds a fraction the same way against the rule and the slips, and in k digits as a decimal', () => {
+        // m32 = 1/3: 3333/10000 is near it, and no slip that leaves m32 as
+        // it is explains it; a slip's own figure typed as a fraction does.
+        const step = stepOf(SAMPLE, 'forward', 1);
+        const near = verdict(step, { m2: '3333/10000' }, { fractions: true });
+        assert.deepEqual([near.matched, near.slips], [false, []]);
+        assert.deepEqual(verdict(step, { m2: '3/1' }, { fractions: true }).slips, ['upsideDown']);
+        // In 2 digits m32 is 0.33: a fraction is held to it as a decimal.
+        const two = { digits: 2, chopping: false, fractions: true };
+        assert.equal(verdict(step, { m2: '1/3' }, two).matched, false);
+        assert.equal(verdict(step, { m2: '33/100' }, two).matched, true);
+    });
+
+    it('holds the verification\'s figure as one of the identity\'s, from the run of the arithmetic', () => {
+        const sample = stepOf(SAMPLE, 'verification');
+        for (const [typed, matched] of [['0', true], ['0.0004', true], ['0.001', false]])
+            assert.equal(verdict(sample, { check: typed }).matched, matched, typed);
+        // (3, 1), (1, 2) in 2 digits: the inverse (0.4, -0.2), (-0.19, 0.59),
+        // whose product is 0.02 off the identity.
+        const coarse = stepOf('3 1\n1 2\n', 'verification');
+        const two = { digits: 2, chopping: false };
+        assert.equal(verdict(coarse, { check: '0.02' }, two).matched, true);
+        assert.equal(verdict(coarse, { check: '0' }, two).matched, false);
+        assert.equal(verdict(coarse, { check: '0' }).matched, true);
+        // A singular matrix's check in k digits is NaN, which 0 is not.
+        const singular = stepOf('1 2\n2 4\n', 'verification');
+        assert.equal(verdict(singular, { check: '0' }, { digits: 3, chopping: false }).matched, false);
+        assert.equal(verdict(singular, { check: 'nan' }, { digits: 3, chopping: false }).matched, true);
+    });
+
+    it('takes the pivot row by its number or by the page\'s name of it', () => {
+        // Column 2 of the sample exchanges R2 and R3.
+        const step = stepOf(SAMPLE, 'exchange', 1);
+        for (const typed of ['3', 'R3', 'r3', 'R\u2083', ' R 3 '])
+            assert.equal(verdict(step, { pivot: typed }).matched, true, typed);
+        assert.equal(verdict(step, { pivot: 'R2' }).matched, false);
+        for (const typed of ['R4', 'row 3', '3.5'])
+            assert.deepEqual(verdict(step, { pivot: typed }).sentences,
+                             [`In pivot row: \u201c${typed}\u201d is not a row: type its number, 1 to 3, or its name, as R2.`]);
+    });
+
+    it('does not call two wrong entries of a pair an arithmetic slip', () => {
+        const said = verdict(stepOf(SAMPLE, 'forward', 0), { pair: '2 1 1 1 0 0\n0 1 1 -2 1 0\n0 3 6 -4 0 2' });
+        assert.ok(said.sentences.includes('None of the slips that the page knows explains your figures: look again at ' +
+                                          'the first that differs.'), said.sentences.join(' '));
     });
 
     it('says it all in Korean', () => {
