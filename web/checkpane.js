@@ -9,6 +9,7 @@
 // (engine.js).
 import { arithmetic, onChoice, practising, stepOptions } from './choices.js';
 import { checkStep, fieldsOf } from './check.js';
+import { rowName } from './explain.js';
 import { byId } from './dom.js';
 import { loadEngine } from './engine.js';
 import { languageCode, onLanguage, t } from './language.js';
@@ -38,6 +39,9 @@ const checking = {
     verdicts: new Map(),          // step key -> its last verdict
     /** @type {Set<string>} */
     revealed: new Set(),          // steps that Practice no longer covers
+    /** @type {Step | null} */
+    covering: null,               // the step at Practice's cover
+    practising: false,            // Practice was on at the last choice
 };
 
 /** @param {Step} step */
@@ -85,25 +89,72 @@ function showFields() {
         return;
     }
     const typed = typedFor(step);
-    const nodes = fieldsOf(step, languageCode()).map(field => {
-        const label = element('label', '', field.block === null ? '' : 'block');
-        label.append(element('span', field.label));
-        const input = field.block === null ? document.createElement('input') : document.createElement('textarea');
-        input.id = `check-${field.key}`;
-        input.dataset.key = field.key;
-        input.setAttribute('aria-label', field.name);
-        input.autocomplete = 'off';
-        input.spellcheck = false;
-        if (input instanceof HTMLInputElement)
-            input.inputMode = 'decimal';
+    const input = (/** @type {import('./check.js').Field} */ field) => {
+        const made = field.block === null ? document.createElement('input') : document.createElement('textarea');
+        made.id = `check-${field.key}`;
+        made.dataset.key = field.key;
+        made.setAttribute('aria-label', field.name);
+        made.autocomplete = 'off';
+        made.spellcheck = false;
+        if (made instanceof HTMLInputElement)
+            made.inputMode = 'decimal';
         else
-            input.rows = field.block?.rows ?? 3;
-        input.value = typed.get(field.key) ?? '';
-        label.append(input);
-        return label;
-    });
+            made.rows = field.block?.rows ?? 3;
+        made.value = typed.get(field.key) ?? '';
+        return made;
+    };
+    const fields = fieldsOf(step, languageCode());
+    const byKey = new Map(fields.map(field => [field.key, field]));
+    /** @type {HTMLElement[]} */
+    const nodes = [];
+    for (const field of fields) {
+        const candidate = /^(entry|scale|measure)(\d+)$/.exec(field.key);
+        if (candidate !== null) {
+            // A search's figures as the worksheet has them: a row a candidate.
+            if (!nodes.some(node => node.classList.contains('search-fields')))
+                nodes.push(searchTable(step, fields.filter(each => each.key.startsWith('entry')).map(each => {
+                    const r = each.key.slice('entry'.length);
+                    return [r, [each, byKey.get(`scale${r}`), byKey.get(`measure${r}`)].map(cell =>
+                        (cell === undefined ? null : input(cell)))];
+                })));
+            continue;
+        }
+        const label = element('label', '', field.block === null ? '' : 'block');
+        label.append(element('span', field.label), input(field));
+        nodes.push(label);
+    }
     checking.fields.replaceChildren(...nodes);
     showVerdict(checking.verdicts.get(keyOf(step)) ?? null, false);
+}
+
+/**
+ * The fields of a pivot search as a table: a row for each candidate (its
+ * row, |a_rk|, s_r and its measure), under headings that say the column.
+ * @param {Step} step
+ * @param {Array<[string, Array<HTMLInputElement | HTMLTextAreaElement | null>]>} rows
+ */
+function searchTable(step, rows) {
+    const table = /** @type {HTMLTableElement} */ (element('table', '', 'search-fields'));
+    const p = step.kind === 'original' ? 0 : 'p' in step ? step.p : 0;
+    const head = table.createTHead().insertRow();
+    for (const text of [t('stepRowHead', p + 1), `|a_r${p + 1}|`, 's_r', t('stepMeasureHead')]) {
+        const cell = element('th', text);
+        cell.setAttribute('scope', 'col');
+        head.append(cell);
+    }
+    const body = table.createTBody();
+    for (const [r, cells] of rows) {
+        const row = body.insertRow();
+        const name = element('th', rowName(Number(r)));
+        name.setAttribute('scope', 'row');
+        row.append(name);
+        for (const cell of cells) {
+            const place = row.insertCell();
+            if (cell !== null)
+                place.append(cell);
+        }
+    }
+    return table;
 }
 
 /** @param {Step} step */
@@ -151,21 +202,29 @@ function markPane() {
     checking.panes.querySelector(`[data-figure="${first.key}"]`)?.classList.add('differs');
 }
 
-// The console's entry of the pair (or of the inverse, at "4. Result")
-// where the student's first differs.
-view.onMarks(() => {
-    const step = checking.step;
+/**
+ * The console's entry of the pair (or of the inverse, at "4. Result")
+ * where the student's first figure differs, or null.
+ * @param {Step | null} step
+ * @returns {{ line: number, from: number, to: number } | null}
+ */
+function consoleEntry(step) {
     const verdict = step === null ? null : checking.verdicts.get(keyOf(step));
     const first = verdict?.first;
     if (step === null || step.printout === null || first === null || first === undefined ||
         (first.key !== 'pair' && first.key !== 'inverse'))
-        return [];
+        return null;
     const line = step.printout + 1 + first.row;
     if (line > session.lastLine)
-        return [];
+        return null;
     const column = first.key === 'inverse' ? step.steps.n + first.column : first.column;
     const field = fieldsOfLine(session.line(line))[column];
-    return field === undefined ? [] : [{ line, from: field.from, to: field.to, kind: 'check-entry' }];
+    return field === undefined ? null : { line, from: field.from, to: field.to };
+}
+
+view.onMarks(() => {
+    const entry = consoleEntry(checking.step);
+    return entry === null ? [] : [{ ...entry, kind: 'check-entry' }];
 });
 
 async function check() {
@@ -192,6 +251,11 @@ async function check() {
         checking.revealed.add(keyOf(step));
     showVerdict(verdict, true);
     cover();
+    // The entry marked in the console is scrolled into view sideways (a
+    // phone's strip shows a few columns of a wide pair).
+    const entry = consoleEntry(step);
+    if (entry !== null)
+        view.showColumns(entry.from, entry.to);
 }
 
 // --- Practice -----------------------------------------------------------------
@@ -208,30 +272,75 @@ function coverLine(step) {
     return step.line;
 }
 
-// The console covered from the first step, at or after the one in view in
-// its report, that the student has not yet matched nor asked to see.
+// The steps of every report, in order.
+function* allSteps() {
+    for (const report of session.reports)
+        yield* stepsOf(report);
+}
+
+/** @param {Step} a @param {Step} b */
+const same = (a, b) => a.report === b.report && a.line === b.line && a.kind === b.kind;
+
+// The console covered from the first step of the session that the student
+// has not yet matched nor asked to see, wherever the view goes: stepping
+// past it, scrolling to the end or a report that follows shows nothing
+// beyond it. When the cover comes to a step, the view shows the pair the
+// student starts from, the printout before it, above the cover.
 function cover() {
     const step = stepInView();
-    checking.show.hidden = true;
-    if (!practising() || step === null) {
+    if (!practising()) {
+        checking.covering = null;
+        checking.show.hidden = true;
         view.setCover(null);
         return;
     }
-    const steps = stepsOf(step.report);
-    const from = steps.findIndex(each => each.line === step.line && each.kind === step.kind);
-    const next = steps.slice(Math.max(from, 0)).find(each => !checking.revealed.has(keyOf(each)));
-    if (next === undefined) {
+    /** @type {Step | null} */
+    let before = null, next = null;
+    let beyond = false;           // the step in view is the cover's or after it
+    for (const each of allSteps()) {
+        if (next === null && !checking.revealed.has(keyOf(each)))
+            next = each;
+        if (next !== null && step !== null && same(each, step))
+            beyond = true;
+        if (next === null)
+            before = each;
+        else if (beyond)
+            break;
+    }
+    checking.covering = next;
+    // The Show button shows the step at the cover, from it or beyond it.
+    checking.show.hidden = next === null || !beyond;
+    if (next === null) {
         view.setCover(null);
         return;
     }
-    view.setCover(coverLine(next), next.line);
-    checking.show.hidden = next !== step;
+    const line = coverLine(next);
+    if (line === view.coveredFrom())
+        return;
+    view.setCover(line, next.line);
+    const from = before === null || before.report !== next.report ? next.from
+        : before.printout === null ? before.line : before.printout - 1;
+    if (!view.followingOutput() && (view.topPlace() > from || view.topPlace() >= line))
+        view.goToLine(Math.max(session.firstLine, from), next.line);
+}
+
+// Practice begins at the step in view when it is turned on: the steps
+// before it are the student's to read.
+function practiseFromHere() {
+    const step = practising() && !checking.practising ? stepInView() : null;
+    checking.practising = practising();
+    if (step === null)
+        return;
+    for (const each of allSteps()) {
+        if (same(each, step))
+            break;
+        checking.revealed.add(keyOf(each));
+    }
 }
 
 checking.show.addEventListener('click', () => {
-    const step = stepInView();
-    if (step !== null)
-        checking.revealed.add(keyOf(step));
+    if (checking.covering !== null)
+        checking.revealed.add(keyOf(checking.covering));
     cover();
 });
 
@@ -246,6 +355,7 @@ onPane(() => {
     markPane();
 });
 onChoice(() => {
+    practiseFromHere();
     cover();
     checking.verdicts.clear();
     checking.shownFor = '';
@@ -284,4 +394,5 @@ window.visualViewport?.addEventListener('resize', () => {
 
 // Loaded when the panel is first opened, or Practice first asked for.
 showFields();
+practiseFromHere();
 cover();

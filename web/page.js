@@ -45,9 +45,23 @@ import { drawn, pageText } from './view.js';
 // arithmetic behind them, are loaded when the student first opens one (or
 // asks to practise): the page's first visit evaluates a third less code.
 const later = {
-    check: () => import('./checkpane.js'),
+    check: () => import('./checkpane.js').then(() => {
+        later.checkLoaded = true;
+        if (later.tabbed)
+            /** @type {HTMLElement | null} */ (byId('check-fields').querySelector('input, textarea'))?.focus();
+    }),
     compare: () => import('./comparepane.js'),
+    checkLoaded: false,
+    tabbed: false,                // a Tab from Check my work's heading came while its fields were made
 };
+// Tab from the heading goes to the first field, also while the fields are
+// still being made: it waits for them.
+byId('check').querySelector('summary')?.addEventListener('keydown', event => {
+    if (event.key !== 'Tab' || event.shiftKey || later.checkLoaded || !byId('check').hasAttribute('open'))
+        return;
+    event.preventDefault();
+    later.tabbed = true;
+});
 byId('check').addEventListener('toggle', later.check, { once: true });
 byId('practice').addEventListener('change', later.check, { once: true });
 byId('compare').addEventListener('toggle', later.compare, { once: true });

@@ -280,6 +280,7 @@ const english = {
     chopping: 'Chopping',
     practice: 'Practice',
     practiceCovered: 'Covered for practice: check your figures for this step, or show it.',
+    practiceCoverNote: 'Covered for practice:\ncheck your figures for this step, or show it.',
     practiceShow: 'Show this step',
     compareHeading: 'Compare strategies',
     compareIdle: 'Once a report is in the console, this compares the strategies on its matrix.',

@@ -256,6 +256,7 @@ const korean = {
     chopping: '버림',
     practice: '연습',
     practiceCovered: '연습을 위해 가렸습니다: 이 단계의 수를 확인하거나, 단계를 보이세요.',
+    practiceCoverNote: '연습을 위해 가렸습니다:\n이 단계의 수를 확인하거나, 단계를 보이세요.',
     practiceShow: '이 단계 보이기',
     compareHeading: '전략 비교',
     compareIdle: '콘솔에 보고서가 있으면, 그 행렬로 전략들을 비교합니다.',

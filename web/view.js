@@ -19,7 +19,8 @@
 // width far beyond any screen.
 //
 //   setStreaming(on), followOutput(), followingOutput(), revealPrompt()
-//   goToLine(line, focus), topPlace(), goneTo(), focusLine(), scrollBy(x, y), placeAt(x, y), placeInLines(node, offset)
+//   goToLine(line, focus), showColumns(from, to), topPlace(), goneTo(), focusLine(), scrollBy(x, y), placeAt(x, y),
+//   placeInLines(node, offset)
 //   onDraw(listener), onMarks(marks), redraw(), drawn(), pageText(pageLine)
 //   setCover(line, step), coveredFrom(), stepCovered(line)
 import { onLanguage, t } from './language.js';
@@ -325,12 +326,15 @@ function draw() {
 function layLines(first, last, from, to) {
     const { laid } = view;
     const window = `${from}:${to}`;
-    const text = (/** @type {number} */ line) => (line >= view.cover.lines ? (line === view.cover.lines ? t('practiceCovered') : '')
+    // The cover's note takes two short lines, so that it fits a phone's
+    // console.
+    const note = t('practiceCoverNote').split('\n');
+    const text = (/** @type {number} */ line) => (line >= view.cover.lines ? note[line - view.cover.lines] ?? ''
         : to === Infinity ? session.line(line, undefined, pageText) : session.columns(line, from, to));
     const make = (/** @type {number} */ line) => {
         const node = document.createElement('div');
         node.textContent = text(line);
-        if (line === view.cover.lines) {
+        if (line >= view.cover.lines && line < view.cover.lines + note.length) {
             node.className = 'page-line';
             node.lang = document.documentElement.lang;
         } else if (session.isPageLine(line)) {
@@ -446,6 +450,22 @@ export function goToLine(line, focus = line) {
     box.scrollTop = (line - session.firstLine + PAD / lineHeight) * pixelsPerLine(box.clientHeight);
     box.scrollLeft = 0;
     scheduleDraw();
+}
+
+/**
+ * The view scrolled sideways, where it must be, so that the columns
+ * [from, to) are in it (a mark beyond the right edge of a phone's strip).
+ * @param {number} from
+ * @param {number} to
+ */
+export function showColumns(from, to) {
+    const { box, columnWidth } = view;
+    const pad = view.spacer.offsetLeft;
+    const left = pad + from * columnWidth, right = pad + to * columnWidth;
+    if (right > box.scrollLeft + box.clientWidth)
+        box.scrollLeft = Math.min(left - pad, right - box.clientWidth + pad);
+    else if (left < box.scrollLeft)
+        box.scrollLeft = Math.max(0, left - pad);
 }
 
 // The line at the top of the view, as the last draw put it.

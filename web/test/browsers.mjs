@@ -426,9 +426,17 @@ function webDriverPage(call, close) {
         focus: selector => script(selector => document.querySelector(selector).focus(), [selector]),
         // Scrolled to first, as a reader would: WebKitWebDriver's own
         // scrolling leaves a button just below the window there, and clicks
-        // beside it.
+        // beside it. One that a sticky part of the page (a phone's bar and
+        // strip) still covers is scrolled to the middle of the window.
         async click(selector) {
-            await script(selector => document.querySelector(selector).scrollIntoView({ block: 'nearest' }), [selector]);
+            await script(selector => {
+                const element = document.querySelector(selector);
+                element.scrollIntoView({ block: 'nearest' });
+                const box = element.getBoundingClientRect();
+                const over = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+                if (over !== null && over !== element && !element.contains(over) && !over.contains(element))
+                    element.scrollIntoView({ block: 'center' });
+            }, [selector]);
             await call('POST', `/element/${await element(selector)}/click`, {});
         },
         // A line feed is typed as Enter, as puppeteer types it.

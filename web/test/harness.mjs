@@ -212,7 +212,8 @@ export async function pasteData(page, text) {
 }
 
 // The file that a click on the button saves, from the browser's download
-// folder: { name, bytes }.
+// folder: { name, bytes }; taken out of the folder, so that a second save
+// under the same name is seen as new.
 export async function saved(page, button) {
     const before = new Set(fs.readdirSync(browser.downloads));
     await page.click(button);
@@ -225,8 +226,11 @@ export async function saved(page, button) {
         if (names.length === 1) {
             const file = path.join(browser.downloads, names[0]);
             const now = fs.statSync(file).size;
-            if (now === size && now > 0)
-                return { name: names[0], bytes: fs.readFileSync(file) };
+            if (now === size && now > 0) {
+                const bytes = fs.readFileSync(file);
+                fs.rmSync(file);
+                return { name: names[0], bytes };
+            }
             size = now;
         }
     }

@@ -8,7 +8,8 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { answer, engine, findStatus, goTo, hearCopies, lastCopy, openPage, pageErrors, textOf, texts,
+import { answer, decode, drawn, engine, findStatus, goTo, hearCopies, lastCopy, native, openPage, pageErrors, pasteData,
+         sample, saved, textOf, texts, waitFor,
          useBrowser } from './harness.mjs';
 
 useBrowser();
@@ -114,7 +115,8 @@ describe(`the student's work checked in ${engine}`, () => {
             .some(node => node.textContent.startsWith('Covered for practice')), 10000);
         const shown = await page.evaluate(() => [...document.getElementById('lines').children].map(node => node.textContent));
         const note = shown.findIndex(line => line.startsWith('Covered for practice'));
-        assert.ok(shown.slice(note + 1).every(line => line === ''), shown.slice(note).join('|'));
+        assert.equal(shown[note + 1], 'check your figures for this step, or show it.');
+        assert.ok(shown.slice(note + 2).every(line => line === ''), shown.slice(note).join('|'));
         assert.ok(shown.slice(0, note).includes(texts.forward), 'the pair before the step stays');
         assert.match(await textOf(page, '#steps'), /Covered for practice/);
         assert.equal(await page.evaluate(() => document.getElementById('practice-show').hidden), false);
@@ -143,6 +145,175 @@ describe(`the student's work checked in ${engine}`, () => {
         await page.click('#practice');
         await page.waitFor(() => ![...document.getElementById('lines').children]
             .some(node => node.textContent.startsWith('Covered for practice')), 10000);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('keeps the cover at the first step not yet matched or shown, wherever the view goes', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        await page.click('#check summary');
+        await stepFields(page, report('column 1, no exchange'), 'entry0');
+        await page.click('#practice');
+        const laid = () => page.evaluate(() => [...document.getElementById('lines').children].map(node => {
+            const box = node.getBoundingClientRect(), view = document.getElementById('console').getBoundingClientRect();
+            return { text: node.textContent, seen: box.top >= view.top - 1 && box.bottom <= view.bottom + 1 };
+        }));
+        // The cover begins at the step's own label line; the pair the
+        // student starts from, its last row too, is in view above it.
+        const coverAt = async () => {
+            await drawn(page);
+            const lines = await laid();
+            const note = lines.findIndex(line => line.text.startsWith('Covered for practice'));
+            assert.ok(note > 0, lines.map(line => line.text).join('|'));
+            return { lines, note };
+        };
+        let { lines, note } = await coverAt();
+        const lastRow = lines.findIndex(line => line.text.startsWith('   8.00000   7.00000   9.00000'));
+        assert.ok(lastRow >= 0 && lastRow < note && lines[lastRow].seen && lines[note].seen,
+                  lines.map(line => `${line.seen ? '+' : '-'}${line.text}`).join('|'));
+        assert.ok(!lines.some(line => line.text.startsWith('elimination')), 'the step\'s own label is covered');
+        // Next step, twice, and the end of the console: the cover stays
+        // where column 1 begins, and nothing of it is shown.
+        for (const move of ['next', 'next', 'end']) {
+            if (move === 'next')
+                await page.click('#next-step');
+            else
+                await page.evaluate(() => { document.getElementById('console').scrollTop = 1e9; });
+            ({ lines, note } = await coverAt());
+            assert.equal(lines[note - 1].text.startsWith('-'), true, `${move}: ${lines[note - 1].text}`);
+            assert.equal(lines[note - 2].text, texts.forward, move);
+            assert.ok(!lines.some(line => line.text.startsWith('elimination') || line.text === texts.result), move);
+        }
+        // No mark lies over what is covered.
+        const marks = await page.evaluate(() => {
+            const note = [...document.getElementById('lines').children]
+                .find(node => node.textContent.startsWith('Covered for practice')).getBoundingClientRect().top;
+            return [...document.getElementById('marks').children].map(box => box.getBoundingClientRect().top - note);
+        });
+        assert.ok(marks.every(offset => offset < -1), `marks below the cover: ${marks}`);
+        // Saved, the run stops where the cover begins, also while covered
+        // output is still coming.
+        const before = decode(native(sample, '3\n-1\n'));
+        const upTo = before.slice(0, before.indexOf(texts.after_elimination));
+        assert.equal(decode((await saved(page, '#save-cp949')).bytes), upTo);
+        await page.focus('#answer');
+        await page.type('40');
+        await page.press('Enter');
+        await waitFor(page, 'running', 2, 60000).catch(() => {});
+        assert.equal(decode((await saved(page, '#save-cp949')).bytes), upTo);
+        await waitFor(page, 'waiting', 3);
+        // Show this step shows the step at the cover, from a step beyond it.
+        assert.equal(await page.evaluate(() => document.getElementById('practice-show').hidden), false);
+        await page.click('#practice-show');
+        await page.waitFor(() => [...document.getElementById('lines').children]
+            .some(node => node.textContent.startsWith('elimination')), 10000);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('keeps the pair the student starts from above the cover on a phone, and the cover\'s note whole', async () => {
+        for (const language of ['en', 'ko']) {
+            const page = await openPage({ width: 390, height: 844, touch: engine === 'chromium' });
+            await answer(page, '3', 'waiting', 2);
+            if (language === 'ko')
+                await page.click('#language');
+            await goTo(page, language === 'en' ? report('column 1, no exchange')
+                : '\ubcf4\uace0\uc11c 1 (3 \u00d7 3): 1\uc5f4, \ud589 \uad50\ud658 \uc5c6\uc74c');
+            await page.click('.panes a[data-pane="steps"]');
+            await page.click('#check summary');
+            await page.click('#practice');
+            await page.waitFor(() => document.body.dataset.pane === 'steps' && [...document.getElementById('lines').children]
+                .some(node => node.classList.contains('page-line') && node.textContent !== ''), 10000);
+            await drawn(page);
+            const seen = await page.evaluate(() => {
+                const view = document.getElementById('console');
+                const box = view.getBoundingClientRect();
+                // In view; and for the note, whole from its left to its right.
+                const inside = (node, whole) => {
+                    const at = node.getBoundingClientRect();
+                    const range = document.createRange();
+                    range.selectNodeContents(node);
+                    const text = range.getBoundingClientRect();
+                    return at.top >= box.top - 1 && at.bottom <= box.bottom + 1 &&
+                           (!whole || text.left >= box.left && text.right <= box.left + view.clientWidth + 1);
+                };
+                const nodes = [...document.getElementById('lines').children];
+                const note = nodes.filter(node => node.classList.contains('page-line') && node.textContent !== '');
+                const lastRow = nodes.find(node => node.textContent.startsWith('   8.00000   7.00000   9.00000'));
+                return { note: note.map(node => inside(node, true)), lastRow: lastRow !== undefined && inside(lastRow, false) };
+            });
+            assert.deepEqual(seen, { note: [true, true], lastRow: true }, language);
+            assert.deepEqual(await pageErrors(page), []);
+            await page.close();
+        }
+    });
+
+    it('lays out a search\'s fields a row a candidate, and a Tab from the heading finds the first', async () => {
+        for (const [width, height] of [[1280, 900], [390, 844]]) {
+            const page = await openPage({ width, height });
+            await answer(page, '3', 'waiting', 2);
+            await goTo(page, report('column 1, no exchange'));
+            // Opened by keyboard, and Tab at once: the first field, made
+            // while the key came.
+            await page.focus('#check summary');
+            await page.press('Enter');
+            await page.press('Tab');
+            await page.waitFor(() => document.activeElement?.id === 'check-entry0', 10000);
+            const rows = await page.evaluate(() => [0, 1, 2].map(r =>
+                ['entry', 'scale', 'measure'].map(key => document.getElementById(`check-${key}${r}`).getBoundingClientRect())
+                    .map(box => ({ top: Math.round(box.top), left: Math.round(box.left) }))));
+            for (const [r, row] of rows.entries()) {
+                assert.ok(row.every(box => Math.abs(box.top - row[0].top) <= 1), `${width}: row ${r + 1} on one line: ${JSON.stringify(row)}`);
+                assert.ok(row[0].left < row[1].left && row[1].left < row[2].left, `${width}: row ${r + 1} in order`);
+                if (r > 0)
+                    assert.ok(row[0].top > rows[r - 1][0].top && row[0].left === rows[r - 1][0].left, `${width}: rows in a column`);
+            }
+            assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#check-fields .search-fields th')]
+                .map(cell => cell.textContent)), ['Row', '|a_r1|', 's_r', 'Measure', 'R\u2081', 'R\u2082', 'R\u2083']);
+            assert.deepEqual(await pageErrors(page), []);
+            await page.close();
+        }
+    });
+
+    it('refuses a report of size 9, marks an inverse entry on the inverse\'s half, and clears a verdict with the arithmetic', async () => {
+        const page = await openPage();
+        await pasteData(page, `${Array.from({ length: 81 }, (_, k) => (k % 10 === 0 ? 10 : (k * 7) % 5)).join(' ')}\n`);
+        await page.waitFor(() => document.getElementById('file-note').textContent.includes('81 numbers'), 10000);
+        await answer(page, '9', 'waiting', 2);
+        await page.click('#check summary');
+        await goTo(page, 'Report 1 (9 \u00d7 9): 4. Result');
+        await page.waitFor(() => /sizes up to 8/.test(document.getElementById('check-fields').textContent), 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('check-button').disabled), true);
+        await pasteData(page, sample);
+        await answer(page, '3', 'waiting', 3);
+        await stepFields(page, 'Report 2 (3 \u00d7 3): 4. Result', 'divisor0');
+        // The inverse's row 1 is (1.5, -0.5, 0): its second entry typed wrong.
+        const said = await check(page, { inverse: '1.5 0.5 0\n-3 2.5 -0.5\n1 -1.5 0.5' });
+        assert.match(said[0], /the inverse, row 1, column 2: you have 0\.5, the engine has -0\.5/);
+        await page.waitFor(() => document.querySelector('#marks .check-entry') !== null, 5000);
+        const under = await page.evaluate(() => {
+            const box = document.querySelector('#marks .check-entry').getBoundingClientRect();
+            const line = [...document.getElementById('lines').children].find(node => {
+                const at = node.getBoundingClientRect();
+                return at.top <= box.top + 2 && at.bottom >= box.bottom - 2;
+            });
+            const range = document.createRange();
+            const text = line.firstChild;
+            const separator = text.data.indexOf('|');
+            range.setStart(text, separator);
+            range.setEnd(text, separator + 1);
+            return { left: box.left, separator: range.getBoundingClientRect().left, line: text.data };
+        });
+        assert.ok(under.left > under.separator, `the mark on the inverse's half: ${JSON.stringify(under)}`);
+        // Another arithmetic clears the verdict, made in the other one.
+        await page.evaluate(() => {
+            const digits = document.getElementById('digits');
+            digits.value = '3';
+            digits.dispatchEvent(new Event('change'));
+        });
+        await page.waitFor(() => document.getElementById('check-verdict').textContent === '' &&
+                                 document.querySelector('#marks .check-entry') === null, 5000);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
