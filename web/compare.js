@@ -9,21 +9,23 @@
 // the document.
 //
 //   compareStrategies(file, n, arithmetic, engine) -> a Comparison, or { refused: key }
+//   largestRelativeError(X, E)
 import { RULES } from './engine.js';
 import { abs, add, exactInverse, exactMatrix, fromDouble, mul, norm, sub, toNumber } from './fractions.js';
 
 /** @typedef {import('./fractions.js').Fraction} Fraction */
 /**
  * A strategy's run: its rule, the row each column's search chose (from
- * 0), the column (from 1) whose pivot was 0 or null, its inverse, the
- * largest relative error of an entry (of those of the exact inverse that
- * are not 0), the residual and the growth factor.
- * @typedef {{ rule: import('./engine.js').Rule, pivots: number[], failed: number | null, inverse: number[][],
- *             error: number, residual: number, growth: number }} Strategy
+ * 0) and the column it took the pivot from (complete pivoting's; p for
+ * the others), the column (from 1) whose pivot was 0 or null, its
+ * inverse, the largest relative error of an entry (of those of the exact
+ * inverse that are not 0), the residual and the growth factor.
+ * @typedef {{ rule: import('./engine.js').Rule, pivots: number[], columns: number[], failed: number | null,
+ *             inverse: number[][], error: number, residual: number, growth: number }} Strategy
  */
 /**
  * @typedef {{ n: number, strategies: Strategy[], parted: number, condition: number, exact: Fraction[][] }} Comparison
- *   parted: the first column (from 0) where the strategies' pivot rows part, or -1
+ *   parted: the first column (from 0) where the strategies' pivots part, by row or by column, or -1
  */
 
 export const MOST_SIZE = 8;       // sizes the comparison is made for
@@ -38,7 +40,7 @@ const ZERO = { num: 0n, den: 1n };
  * @param {number[][]} X
  * @param {Fraction[][]} E
  */
-function largestRelativeError(X, E) {
+export function largestRelativeError(X, E) {
     let largest = 0;
     for (let i = 0; i < E.length; ++i)
         for (let j = 0; j < E.length; ++j) {
@@ -96,15 +98,16 @@ export function compareStrategies(file, n, arithmetic, engine) {
     const strategies = RULES.map(rule => {
         const run = engine.run(file, n, { rule, ...arithmetic });
         const pivots = run.steps.columns.map(column => column.pivot);
+        const columns = run.steps.columns.map(column => column.pivotColumn);
         const zero = run.pivots.findIndex(pivot => pivot === 0 || Number.isNaN(pivot));
         const largest = Math.max(...run.largest);
-        return { rule, pivots, failed: zero < 0 ? null : zero + 1, inverse: run.right,
+        return { rule, pivots, columns, failed: zero < 0 ? null : zero + 1, inverse: run.right,
                  error: largestRelativeError(run.right, exact), residual: residual(A, run.right),
                  growth: run.largest[0] === 0 ? NaN : largest / run.largest[0] };
     });
     let parted = -1;
     for (let p = 0; p < n - 1 && parted < 0; ++p)
-        if (new Set(strategies.map(strategy => strategy.pivots[p])).size > 1)
+        if (new Set(strategies.map(strategy => `${strategy.pivots[p]}:${strategy.columns[p]}`)).size > 1)
             parted = p;
     return { n, strategies, parted, condition: toNumber(mul(norm(A), norm(exact))), exact };
 }

@@ -13,9 +13,10 @@ import { compareStrategies, MOST_SIZE } from './compare.js';
 import { putMatrix } from './datafile.js';
 import { byId } from './dom.js';
 import { loadEngine } from './engine.js';
-import { differingMatrix } from './exercise.js';
-import { onLanguage, t } from './language.js';
-import { STRATEGY_NAMES } from './texts.js';
+import { differingMatrix, MOST_SEED } from './exercise.js';
+import { onLanguage, show as showText, t } from './language.js';
+import { answerFor } from './run.js';
+import { STRATEGY_NAMES, STRATEGY_SHORT_NAMES } from './texts.js';
 import { fixed } from './shape.js';
 import { onStep, stepInView } from './stepview.js';
 import { printWorksheet } from './worksheet.js';
@@ -26,10 +27,38 @@ import { printWorksheet } from './worksheet.js';
 const FLOOR = -17;                // log10 of the chart's floor, where an error of 0 is drawn
 const SVG = 'http://www.w3.org/2000/svg';
 
+const SEED_KEY = 'gauss-jordan:seed';      // the seed used last, kept in local storage
+const SIZE_KEY = 'gauss-jordan:seed-size'; // and the size asked for with it
+
+/**
+ * A choice of the student's kept for the next visit; one that cannot be
+ * kept (storage refused) is left, as the choice itself is made.
+ * @param {string} key
+ * @param {string} value
+ */
+function keepChoice(key, value) {
+    try {
+        localStorage.setItem(key, value);
+    } catch {
+        // A choice unkept costs a retyped seed, nothing more.
+    }
+}
+
+/** @param {string} key */
+function keptChoice(key) {
+    try {
+        return localStorage.getItem(key);
+    } catch {
+        return null;
+    }
+}
+
 const comparing = {
     panel: /** @type {HTMLDetailsElement} */ (byId('compare')),
     body: byId('compare-body'),
     seed: /** @type {HTMLInputElement} */ (byId('seed')),
+    size: /** @type {HTMLSelectElement} */ (byId('differing-size')),
+    note: byId('differing-note'),
     differing: /** @type {HTMLButtonElement} */ (byId('differing')),
     print: /** @type {HTMLButtonElement} */ (byId('print-worksheet')),
     /** @type {Rule} */
@@ -39,6 +68,9 @@ const comparing = {
     shown: '',                    // what the table shows: its report, arithmetic and language
     /** @type {{ key: string, comparison: Comparison | { refused: import('./texts.js').TextKey } } | null} */
     made: null,                   // the comparison made last
+    drawing: 0,                   // the drawing asked for last: an earlier one that waited gives way to it
+    /** @type {{ text: string, seed: number } | null} */
+    put: null,                    // the matrix put last from a seed
 };
 
 /**
@@ -65,6 +97,15 @@ export const arithmeticName = chosen => (chosen.digits === 0 ? t('arithmeticDoub
 /** @param {Rule} rule */
 export const strategyName = rule => t(STRATEGY_NAMES[rule]);
 
+/**
+ * A strategy's pivot of column p as the table names it: its row (R2), and
+ * for complete pivoting its column too.
+ * @param {import('./compare.js').Strategy} strategy
+ * @param {number} p
+ */
+export const pivotName = (strategy, p) => (strategy.rule === 'complete'
+    ? t('comparePivotAt', strategy.pivots[p] + 1, strategy.columns[p] + 1) : `R${strategy.pivots[p] + 1}`);
+
 /** The comparison of the report in view, made once for each report and arithmetic. */
 async function comparison() {
     const step = stepInView();
@@ -76,6 +117,7 @@ async function comparison() {
         const file = step.report.file;
         const n = step.steps.n;
         const made = n > MOST_SIZE ? { refused: /** @type {const} */ ('compareTooLarge') }
+            : n === 1 ? { refused: /** @type {const} */ ('compareOne') }
             : file === null ? { refused: /** @type {const} */ ('checkNoFile') }
             : compareStrategies(file, n, chosen, await loadEngine());
         comparing.made = { key, comparison: made };
@@ -87,13 +129,20 @@ async function comparison() {
 async function show() {
     if (!comparing.panel.open)
         return;
+    // Each drawing is of the comparison it names: one that waited for the
+    // engine while the arithmetic or the report changed gives way to the
+    // drawing that the change asked for.
+    const drawing = ++comparing.drawing;
     let made;
     try {
         made = await comparison();
     } catch (error) {
-        comparing.body.replaceChildren(element('p', t('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? '')));
+        if (drawing === comparing.drawing)
+            comparing.body.replaceChildren(element('p', t('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? '')));
         return;
     }
+    if (drawing !== comparing.drawing)
+        return;
     const key = made === null ? 'none' : `${comparing.made?.key}:${t('languageName')}:${comparing.inverse}:${comparing.worksheet}`;
     if (key === comparing.shown)
         return;
@@ -108,9 +157,11 @@ async function show() {
         comparing.body.replaceChildren(element('p', t(compared.refused, MOST_SIZE), 'hint'));
         return;
     }
+    const scroll = element('div', '', 'table-scroll');
+    scroll.append(table(compared));
     comparing.body.replaceChildren(
         element('p', t('compareSaid', arithmeticName(chosen))),
-        table(compared),
+        scroll,
         element('p', compared.parted < 0 ? t('compareSame') : t('compareParted', compared.parted + 1)),
         element('p', t('compareCondition', figure(compared.condition))),
         chart(compared),
@@ -145,7 +196,8 @@ function table(compared) {
         strategy.pivots.forEach((pivot, p) => {
             if (p > 0)
                 pivots.append(' ');
-            pivots.append(p === compared.parted ? element('mark', `R${pivot + 1}`) : `R${pivot + 1}`);
+            const name = pivotName(strategy, p);
+            pivots.append(p === compared.parted ? element('mark', name) : name);
         });
         row.append(pivots);
         if (strategy.failed !== null) {
@@ -157,10 +209,12 @@ function table(compared) {
                        element('td', figure(strategy.growth)));
         }
         const cell = element('td');
-        const button = element('button', t(comparing.inverse === strategy.rule ? 'compareHide' : 'compareShow'));
+        const shown = comparing.inverse === strategy.rule;
+        const button = element('button', t(shown ? 'compareHide' : 'compareShow'));
         button.setAttribute('type', 'button');
-        button.setAttribute('aria-expanded', String(comparing.inverse === strategy.rule));
-        button.setAttribute('aria-label', t('compareShowInverse', strategyName(strategy.rule)));
+        button.setAttribute('aria-expanded', String(shown));
+        // The accessible name begins with the visible word.
+        button.setAttribute('aria-label', t(shown ? 'compareHideInverse' : 'compareShowInverse', strategyName(strategy.rule)));
         button.addEventListener('click', () => {
             comparing.inverse = comparing.inverse === strategy.rule ? null : strategy.rule;
             show();
@@ -178,7 +232,7 @@ function table(compared) {
  */
 function chart(compared) {
     const figureElement = element('figure', '', 'chart');
-    const width = 320, height = 140, left = 44, bottom = 24, top = 8;
+    const width = 320, height = 150, left = 44, bottom = 30, top = 8;
     const finite = compared.strategies.map(s => s.error).filter(e => e > 0 && Number.isFinite(e)).map(Math.log10);
     const ceiling = Math.max(1, Math.ceil(Math.max(0, ...finite)));
     const svg = document.createElementNS(SVG, 'svg');
@@ -204,10 +258,11 @@ function chart(compared) {
         const x = left + step * k + step / 2;
         line({ x: x - 8, y: y(log), width: 16, height: y(FLOOR) - y(log), class: strategy.failed !== null ? 'bar failed' : 'bar' },
              'rect');
-        line({ x, y: height - 8, 'text-anchor': 'middle', class: 'label' }, 'text').textContent = strategy.rule;
+        line({ x, y: height - 6, 'text-anchor': 'middle', class: 'name' }, 'text').textContent =
+            t(STRATEGY_SHORT_NAMES[strategy.rule]);
     });
     const said = element('figcaption', t('compareChartSaid', compared.strategies.map(strategy =>
-        `${strategyName(strategy.rule)}: ${strategy.failed !== null ? t('compareFailed', strategy.failed)
+        `${strategyName(strategy.rule)}: ${strategy.failed !== null ? t('chartFailed', strategy.failed)
                                                                    : figure(strategy.error)}`)));
     said.id = 'compare-chart-said';
     figureElement.append(svg, said);
@@ -244,21 +299,68 @@ onLanguage(() => {
     show();
 });
 
+/**
+ * The seed as typed: a whole number of the generator's, or null.
+ * @param {string} text
+ */
+function seedOf(text) {
+    const trimmed = text.trim();
+    if (!/^[0-9]{1,10}$/.test(trimmed))
+        return null;
+    const seed = Number(trimmed);
+    return seed <= MOST_SEED ? seed : null;
+}
+
+/**
+ * What a matrix put did, said beside its button and to a screen reader.
+ * @param {import('./texts.js').TextKey} key
+ * @param {...(string | number)} figures
+ */
+function note(key, ...figures) {
+    showText(comparing.note, key, ...figures);
+    comparing.note.hidden = false;
+    say(key, ...figures);
+}
+
+// A matrix where the strategies differ, of the seed shown (which stays
+// shown, and kept for the next visit) and the size asked for, in the data
+// file; at the prompt with nothing typed, its size is answered for the
+// student, else the note says to type it.
 comparing.differing.addEventListener('click', async () => {
-    const seed = Math.max(0, Math.floor(Number(comparing.seed.value) || 0));
+    const seed = seedOf(comparing.seed.value);
+    if (seed === null) {
+        note('seedRefused', comparing.seed.value.trim(), MOST_SEED);
+        comparing.seed.setAttribute('aria-invalid', 'true');
+        return;
+    }
+    comparing.seed.removeAttribute('aria-invalid');
+    const size = /** @type {0 | 3 | 4} */ (Number(comparing.size.value));
     comparing.differing.disabled = true;
     try {
-        const made = differingMatrix(seed, await loadEngine());
+        const made = differingMatrix(seed, await loadEngine(), size);
         putMatrix(made.text, 'differingPut', made.n, seed);
-        comparing.seed.value = String(seed + 1);
+        comparing.put = { text: made.text, seed };
+        keepChoice(SEED_KEY, String(seed));
+        keepChoice(SIZE_KEY, String(size));
+        if (answerFor(String(made.n)))
+            note('differingAnswered', made.n, seed);
+        else
+            note('differingTypeSize', made.n, seed);
     } catch (error) {
         say('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? String(error));
     } finally {
         comparing.differing.disabled = false;
     }
 });
+comparing.seed.addEventListener('input', () => {
+    comparing.seed.removeAttribute('aria-invalid');
+    comparing.note.hidden = true;
+});
 
-// Loaded when the panel is first opened: its buttons wait for it.
+// Loaded when the panel is first opened: its buttons wait for it. The
+// seed and size used last are shown again.
+comparing.seed.value = keptChoice(SEED_KEY) ?? comparing.seed.value;
+comparing.size.value = keptChoice(SIZE_KEY) ?? comparing.size.value;
 comparing.differing.disabled = false;
 show();
 
@@ -266,5 +368,9 @@ comparing.print.addEventListener('click', async () => {
     const made = await comparison();
     if (made === null || 'refused' in made.comparison)
         return;
-    printWorksheet(made.report, made.comparison, comparing.worksheet, made.chosen, await loadEngine());
+    // The seed of the matrix, where the report's is the one put from it.
+    const put = comparing.put;
+    const seed = put !== null && made.report.file !== null && new TextDecoder().decode(made.report.file) === put.text
+        ? put.seed : null;
+    printWorksheet(made.report, made.comparison, comparing.worksheet, made.chosen, await loadEngine(), seed);
 });

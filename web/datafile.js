@@ -59,6 +59,7 @@ const pane = {
     loaded: false,                // `bytes` are as loaded (a file, the sample), not made from the text
     had: false,                   // a file is in the pane: the kept one, the sample, or what was typed
     own: false,                   // it is the student's: typed, pasted, loaded or asked for, not the sample
+    put: false,                   // the page put it (a matrix asked for), over the file that `replaced` holds
     version: 0,                   // counts the changes, for what the program read
     /** @type {Uint8Array | null} */
     sample: null,                 // the sample's bytes, once fetched
@@ -259,6 +260,7 @@ function edited() {
     pane.mine = pane.changed;
     pane.version += 1;
     pane.replaced = null;
+    pane.put = false;
     pane.undoNote.hidden = true;
     if (pane.noteTimer !== null)
         clearTimeout(pane.noteTimer);
@@ -285,7 +287,9 @@ async function toSample() {
     const sample = pane.sample;
     const now = fileBytes();
     const same = now.length === sample.length && now.every((byte, k) => byte === sample[k]);
-    pane.replaced = same ? null : { bytes: now, loaded: pane.loaded, own: pane.own };
+    if (!pane.put || pane.replaced === null)
+        pane.replaced = same ? null : { bytes: now, loaded: pane.loaded, own: pane.own };
+    pane.put = pane.replaced !== null;
     pane.kept = false;
     // Kept, so that the file it replaced does not come back at the next
     // visit, but not as the student's.
@@ -304,12 +308,15 @@ async function toSample() {
  * @param {...(string | number)} figures
  */
 export function putMatrix(text, key, ...figures) {
-    const now = fileBytes();
-    pane.replaced = { bytes: now, loaded: pane.loaded, own: pane.own };
+    // The student's own file stays one Undo away, however many matrices
+    // the page puts after it.
+    if (!pane.put || pane.replaced === null)
+        pane.replaced = { bytes: fileBytes(), loaded: pane.loaded, own: pane.own };
     pane.kept = false;
     pane.own = true;
     showFile(new TextEncoder().encode(text), true);
     ownFile();
+    pane.put = true;
     show(pane.undoText, key, ...figures);
     pane.undoNote.hidden = false;
 }
@@ -350,6 +357,7 @@ pane.input.addEventListener('change', async () => {
         pane.kept = false;
         pane.own = true;
         pane.replaced = null;
+        pane.put = false;
         pane.undoNote.hidden = true;
         showFile(new Uint8Array(await pane.input.files[0].arrayBuffer()), true);
         ownFile();
@@ -362,6 +370,7 @@ pane.undoButton.addEventListener('click', () => {
         return;
     const { bytes, loaded, own } = pane.replaced;
     pane.replaced = null;
+    pane.put = false;
     pane.undoNote.hidden = true;
     pane.own = own;
     showFile(bytes, loaded);
@@ -395,6 +404,7 @@ onKept(async (name, atOnce) => {
     pane.kept = true;
     pane.elsewhere = true;
     pane.replaced = replaced;
+    pane.put = false;
     showFile(kept.bytes, kept.loaded === true, kept.time);
     show(pane.undoText, 'replacedInAnotherTab');
     pane.undoNote.hidden = replaced === null;

@@ -11,8 +11,8 @@
 // version: the generator (mulberry32, then the steps below) is fixed, and
 // the tests hold a table of seeds and their matrices.
 //
-//   differingMatrix(seed, engine) -> { n, rows, text, seed }
-import { compareStrategies } from './compare.js';
+//   differingMatrix(seed, engine, size) -> { n, rows, text, seed }
+import { largestRelativeError } from './compare.js';
 import { exactInverse, exactPivots } from './fractions.js';
 
 const MOST_ATTEMPTS = 10000;
@@ -93,27 +93,30 @@ function attempt(random, n) {
     if (last === 0)
         return null;
     const middle = n - 2;                                 // entries between the first and the last
-    const choices = Array.from({ length: 199 ** middle }, (_, k) => k);
+    const count = 199 ** middle;                          // the choices of them, each a code
     // In an order of its own, so that the small determinants are not all
-    // found at the same first entries.
-    const start = int(0, choices.length - 1);
-    for (let k = 0; k < choices.length; ++k) {
-        let code = choices[(start + k) % choices.length];
-        const entries = [];
+    // found at the same first entries. The codes are read in place, with no
+    // array of them: this loop is most of the generator's time.
+    const start = int(0, count - 1);
+    const entries = new Int32Array(middle);
+    const base = rows[0][0] * cofactors[0];
+    for (let k = 0; k < count; ++k) {
+        let code = (start + k) % count;
+        let rest = base;
+        let large = false;                                // an entry of the row past the first is 20 or more
         for (let m = 0; m < middle; ++m) {
-            entries.push(code % 199 - 99);
+            const entry = code % 199 - 99;
+            entries[m] = entry;
+            rest += entry * cofactors[m + 1];
+            large ||= Math.abs(entry) >= 20;
             code = Math.floor(code / 199);
         }
-        let rest = rows[0][0] * cofactors[0];
-        entries.forEach((entry, m) => { rest += entry * cofactors[m + 1]; });
-        for (const x of [Math.floor(-rest / last), Math.ceil(-rest / last)]) {
+        for (let side = 0; side < 2; ++side) {
+            const x = side === 0 ? Math.floor(-rest / last) : Math.ceil(-rest / last);
             const det = rest + x * last;
-            if (Math.abs(x) > 99 || det === 0 || Math.abs(det) > 1000)
+            if (Math.abs(x) > 99 || det === 0 || Math.abs(det) > 1000 || !(large || Math.abs(x) >= 20))
                 continue;
-            const row = [rows[0][0], ...entries, x];
-            if (!row.slice(1).some(entry => Math.abs(entry) >= 20))
-                continue;
-            rows[0] = row;
+            rows[0] = [rows[0][0], ...entries, x];
             return rows;
         }
     }
@@ -136,23 +139,35 @@ export function keepsPromises(rows, engine) {
     const inverse = exactInverse(exact);
     if (inverse === null || inverse.some(row => row.some(entry => entry.den > 1000n)))
         return false;
-    const compared = compareStrategies(new TextEncoder().encode(textOf(rows)), rows.length, { digits: 4, chopping: false },
-                                       engine);
-    if ('refused' in compared)
-        return false;
-    const [none, , scaled] = compared.strategies;
-    return none.failed === null && scaled.failed === null && none.error > 0 && none.error >= 10 * scaled.error;
+    // No pivoting's error and scaled pivoting's in 4-digit rounding, from
+    // the inverse above: of the comparison, only what the promise needs.
+    const file = new TextEncoder().encode(textOf(rows));
+    const [none, scaled] = /** @type {const} */ (['none', 'scaled']).map(rule => {
+        const run = engine.run(file, rows.length, { rule, digits: 4, chopping: false });
+        const failed = run.pivots.some(pivot => pivot === 0 || Number.isNaN(pivot));
+        return { failed, error: largestRelativeError(run.right, inverse) };
+    });
+    return !none.failed && !scaled.failed && none.error > 0 && none.error >= 10 * scaled.error;
 }
 
+export const MOST_SEED = 2 ** 32 - 1;         // the seeds are the generator's 32 bits: 0 to this
+
 /**
- * The matrix of a seed (a whole number), with its size and its text as the
- * data file holds it.
+ * The matrix of a seed (a whole number from 0 to MOST_SEED), with its size
+ * and its text as the data file holds it: of the size asked for (3 or 4),
+ * or, with 0, of the size the seed itself draws. The seed's draw of a size
+ * is made either way, so a seed asked for its own size gives the matrix it
+ * gives of itself.
  * @param {number} seed
  * @param {import('./engine.js').Engine} engine
+ * @param {0 | 3 | 4} size
  */
-export function differingMatrix(seed, engine) {
+export function differingMatrix(seed, engine, size = 0) {
+    if (!Number.isInteger(seed) || seed < 0 || seed > MOST_SEED)
+        throw new RangeError(`a seed is a whole number from 0 to ${MOST_SEED}, not ${seed}`);
     const random = mulberry32(seed);
-    const n = random() < 0.5 ? 3 : 4;
+    const drawn = random() < 0.5 ? 3 : 4;
+    const n = size === 0 ? drawn : size;
     for (let tries = 0; tries < MOST_ATTEMPTS; ++tries) {
         const rows = attempt(random, n);
         if (rows !== null && keepsPromises(rows, engine))

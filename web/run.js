@@ -13,7 +13,7 @@
 // wait: a run that was stopped, or replaced by a new one, while it waited
 // does nothing more.
 //
-//   fetchBytes(name), fileOpening(opened), makeWorker(), prepare(), start(), firstPrompt
+//   fetchBytes(name), fileOpening(opened), makeWorker(), prepare(), start(), firstPrompt, answerFor(text)
 import { announce, resetAnnouncer } from './announce.js';
 import { Checker } from './checker.js';
 import { checkerFailed, fileBytes, fileVersion, readingOf, setChecker } from './datafile.js';
@@ -319,6 +319,20 @@ function enter(line) {
     if (state === 'waiting')
         setState('running', 'running');
     send({ type: 'input', bytes: new TextEncoder().encode(line) });
+}
+
+/**
+ * An answer typed for the student at the prompt, as if they had typed it
+ * (echoed, so that Save this run holds it): only while the program waits
+ * there with the answer field empty, else nothing. Whether it was typed.
+ * @param {string} text
+ */
+export function answerFor(text) {
+    if (document.body.dataset.state !== 'waiting' || run.answer.value !== '')
+        return false;
+    view.followOutput();
+    enter(`${text}\n`);
+    return true;
 }
 
 run.stop.addEventListener('click', stop);

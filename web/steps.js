@@ -22,13 +22,15 @@ import { session } from './session.js';
  * A report's steps: its size and its records; the scale factors of the
  * loaded rows; for each forward column its candidates in the order
  * compared, the row chosen, the chosen row's entry and the row operations
- * below the pivot; the backward phase's row operations by pivot column; the
+ * below the pivot (and complete pivoting's column, which every other rule
+ * leaves at p); the backward phase's row operations by pivot column; the
  * divisors of the rows; the largest |P - I| entry. A report of size 150 has
  * some 34,000 records: they stay in the blocks of doubles they came in
  * (each part's first record index in `starts`, `part` the one read last),
  * and candidatesOf and operationsOf make objects of those of one step alone.
  * @typedef {{ n: number, parts: Float64Array[], starts: number[], part: number, scales: number[],
- *             columns: Array<{ p: number, pivot: number, pivotEntry: number, candidates: Records, operations: Records }>,
+ *             columns: Array<{ p: number, pivot: number, pivotColumn: number, pivotEntry: number, candidates: Records,
+ *                              operations: Records }>,
  *             backward: Array<Records | undefined>, divisors: number[], check: number | null }} ReportSteps
  */
 /**
@@ -123,7 +125,7 @@ export function readSteps(parts) {
             steps.scales[r] = value;
         } else if (kind === STEP.candidate) {
             end = runEnd(k, steps.n - p);
-            steps.columns.push({ p, pivot: p, pivotEntry: value, candidates: { from: k, count: end - k },
+            steps.columns.push({ p, pivot: p, pivotColumn: p, pivotEntry: value, candidates: { from: k, count: end - k },
                                  operations: { from: k, count: 0 } });
         } else if (kind === STEP.pivot) {
             const column = steps.columns[steps.columns.length - 1];
@@ -136,6 +138,10 @@ export function readSteps(parts) {
                 for (at = from; at < from + length && get(at, 2) !== r;)
                     ++at;
             column.pivotEntry = at < from + length ? get(at, 3) : NaN;
+        } else if (kind === STEP.column) {
+            const column = steps.columns[steps.columns.length - 1];
+            if (column !== undefined)
+                column.pivotColumn = r;
         } else if (kind === STEP.multiplier) {
             const forward = r > p;
             end = runEnd(k, forward ? steps.n - p - 1 : p);

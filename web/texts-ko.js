@@ -11,6 +11,42 @@ const bytes = value => value < 1024 ? `${count(value)}바이트`
     : value < 1048576 ? `${(value / 1024).toFixed(1)} KiB`
     : value < 1073741824 ? `${(value / 1048576).toFixed(1)} MiB` : `${(value / 1073741824).toFixed(1)} GiB`;
 
+// The sound that a figure's Korean reading ends with, which chooses the
+// particle after it: a vowel (2 이, 4 사, 5 오, 9 구; 조), ㄹ (1 일, 7 칠,
+// 8 팔), or another consonant (0 영, 3 삼, 6 육; 십, 백, 천, 만, 억; nan 난). A
+// figure with a point or an exponent ends in its last digit, read alone;
+// a whole number in the unit of its last digit that is not 0 (20 이십).
+const DIGIT_SOUNDS = ['consonant', 'rieul', 'vowel', 'consonant', 'vowel', 'vowel', 'consonant', 'rieul', 'rieul', 'vowel'];
+/** @param {string | number} figure @returns {'vowel' | 'rieul' | 'consonant'} */
+function lastSound(figure) {
+    const digits = String(figure).replace(/[\u2080-\u2089]/g, digit => String(digit.charCodeAt(0) - 0x2080));
+    // inf is read 무한대 and nan 난, as the program writes them.
+    if (/inf$/i.test(digits))
+        return 'vowel';
+    const found = /([0-9]+)(?![0-9])(?!.*[0-9])/.exec(digits);
+    if (found === null)
+        return 'consonant';
+    const whole = !/[.eE]/.test(digits) && /^[+-]?[0-9,]*$/.test(digits.replace(/^R/, ''));
+    const last = found[1];
+    const zeros = whole ? last.length - last.replace(/0+$/, '').length : 0;
+    if (zeros === 0 || zeros === last.length)
+        return /** @type {'vowel' | 'rieul' | 'consonant'} */ (DIGIT_SOUNDS[Number(last.at(-1))]);
+    // 십, 백, 천 and 만 end in a consonant; 조 (10^12), then 경, alone in a vowel.
+    return zeros >= 12 && zeros < 16 ? 'vowel' : 'consonant';
+}
+/**
+ * A figure with the particle that its reading takes: 을/를, 이/가, 은/는,
+ * 과/와 by a final consonant; 으로/로, whose 로 follows ㄹ too.
+ * @param {string | number} figure
+ * @param {'을' | '이' | '은' | '과' | '으로'} particle  the particle's form after a consonant
+ */
+const withParticle = (figure, particle) => {
+    const sound = lastSound(figure);
+    const after = { 을: '를', 이: '가', 은: '는', 과: '와', 으로: '로' }[particle];
+    const consonant = particle === '으로' ? sound === 'consonant' : sound !== 'vowel';
+    return `${figure}${consonant ? particle : after}`;
+};
+
 // Every entry of the English table, and no other: a text missing here, or
 // one more, fails the type check.
 /** @satisfies {Record<import('./texts.js').TextKey, import('./texts.js').TextEntry>} */
@@ -158,7 +194,7 @@ const korean = {
     stepNoForward: n => `전진 단계, 대각선 아래. 크기 ${n}의 행렬은 소거할 것이 없습니다: 피벗 찾기도, 행 교환도, 소거도 없습니다.`,
     stepNoBackward: n => `후진 단계, 대각선 위. 크기 ${n}의 행렬은 여기서도 소거할 것이 없습니다: 소거가 없습니다.`,
     stepResult: '두 행렬의 각 행을 A의 대각 원소로 나누어, A는 단위행렬이 되고 B는 역행렬이 됩니다:',
-    stepCheck: (largest, within) => `여기 출력된 곱 P에서 |P \u2212 I|의 가장 큰 원소는 ${largest}로, 한계 1e-8` +
+    stepCheck: (largest, within) => `여기 출력된 곱 P에서 |P \u2212 I|의 가장 큰 원소는 ${withParticle(largest, '으로')}, 한계 1e-8` +
         `${within ? ' 안에 있습니다' : '을 넘습니다'}.`,
     stepNearlySingular: '행렬이 거의 특이합니다: 출력된 역행렬은 믿을 수 없습니다.',
     stepSingular: '행렬이 특이합니다: 곱에 무한대나 NaN이 있으며, 역행렬은 없습니다.',
@@ -213,7 +249,7 @@ const korean = {
     checkBlockSize: (rows, columns) => `${rows}행, 행마다 수 ${columns}개`,
     checkPairShort: '소거 뒤의 두 행렬',
     checkInverseShort: '역행렬',
-    checkDivisor: row => `${row}을 나누는 수`,
+    checkDivisor: row => `${withParticle(row, '을')} 나누는 수`,
     checkInverse: '역행렬',
     checkLargest: '|P \u2212 I|의 가장 큰 원소',
     checkRows: (name, wanted, got) => `${name}: ${count(wanted)}행이 있어야 하는데 ${count(got)}행이 있습니다.`,
@@ -262,45 +298,70 @@ const korean = {
     compareIdle: '콘솔에 보고서가 있으면, 그 행렬로 전략들을 비교합니다.',
     compareTooLarge: most => `비교는 크기 ${most}까지만 합니다.`,
     compareEmpty: '크기 0의 행렬은 비교할 것이 없습니다.',
+    compareOne: '크기 1의 행렬은 비교할 것이 없습니다: 모든 전략이 그 하나뿐인 원소를 피벗으로 씁니다.',
     compareSingular: '행렬이 특이합니다: 비교할 정확한 역행렬이 없습니다.',
     compareSaid: arithmetic => `같은 행렬을 각 전략으로 ${arithmetic} 소거하고, 각 역행렬 X를 정확한 역행렬과 ` +
         '비교합니다: 가장 큰 상대 오차 |X\u1d62\u2c7c \u2212 A\u207b\u00b9\u1d62\u2c7c| / |A\u207b\u00b9\u1d62\u2c7c|, 데이터 ' +
         '파일에 쓰인 그대로의 A로 정확히 계산한 잔차 \u2016AX \u2212 I\u2016\u221e, 그리고 증가 인자. 연습지에 쓸 행을 ' +
         '고르세요.',
     compareStrategy: '전략',
-    comparePivots: '피벗 행',
+    comparePivots: '피벗',
     compareError: '가장 큰 상대 오차',
     compareResidual: '\u2016AX \u2212 I\u2016\u221e',
     compareGrowth: '증가 인자',
     compareInverse: '역행렬',
     compareShow: '보기',
     compareHide: '숨기기',
-    compareShowInverse: strategy => `${strategy}의 역행렬`,
+    compareShowInverse: strategy => `${strategy}의 역행렬 보기`,
+    compareHideInverse: strategy => `${strategy}의 역행렬 숨기기`,
+    comparePivotAt: (row, column) => `R${row} (${column}열)`,
     compareInverseOf: strategy => `${strategy}의 역행렬, 콘솔이 프로그램의 것을 쓰듯이:`,
     compareWorksheetOf: strategy => `연습지에 ${strategy}`,
     compareFailed: column => `${column}열에서 피벗 0을 만납니다.`,
-    compareParted: column => `전략들은 ${column}열에서 갈립니다 (피벗 행에 표시).`,
-    compareSame: '모든 전략이 같은 피벗 행을 고릅니다.',
+    compareParted: column => `전략들은 ${column}열에서 갈립니다 (피벗에 표시).`,
+    compareSame: '모든 전략이 같은 피벗을 고릅니다.',
+    chartFailed: column => `${column}열에서 피벗 0`,
     compareCondition: value => `\u03ba\u221e(A) = \u2016A\u2016\u221e \u2016A\u207b\u00b9\u2016\u221e = ${value}, 정확한 역행렬로 구함.`,
     compareChartSaid: list => `각 전략의 가장 큰 상대 오차, 1e-17(오차 0)부터 위로(실패한 전략은 맨 위) 로그 눈금: ` +
         `${list.join('; ')}.`,
     arithmeticDouble: '프로그램처럼 IEEE double로',
     arithmeticDigits: (digits, chopping) => `${digits}자리 ${chopping ? '버림' : '반올림'}으로`,
+    arithmeticNameDouble: 'IEEE double',
+    arithmeticNameDigits: (digits, chopping) => `${digits}자리 ${chopping ? '버림' : '반올림'}`,
     strategyNone: '피벗팅 없음',
     strategyPartial: '부분 피벗팅',
     strategyScaled: '척도 부분 피벗팅',
     strategyComplete: '완전 피벗팅',
+    strategyNoneShort: '없음',
+    strategyPartialShort: '부분',
+    strategyScaledShort: '척도',
+    strategyCompleteShort: '완전',
     seed: '시드',
     differing: '전략이 갈리는 행렬',
-    differingPut: (n, seed) => `시드 ${seed}로 만든, 전략이 갈리는 크기 ${n}의 행렬이 입력하신 행렬을 대신했습니다.`,
+    differingPut: (n, seed) => `시드 ${withParticle(seed, '으로')} 만든, 전략이 갈리는 크기 ${n}의 행렬이 입력하신 행렬을 ` +
+                               '대신했습니다.',
+    differingAnswered: (n, seed) => `시드 ${withParticle(seed, '으로')} 만든 크기 ${n}의 행렬을 데이터 파일에 넣고, ` +
+                                    `프롬프트에 크기 ${withParticle(n, '을')} 입력했습니다.`,
+    differingTypeSize: (n, seed) => `시드 ${withParticle(seed, '으로')} 만든 크기 ${n}의 행렬을 데이터 파일에 넣었습니다. ` +
+                                    `보고서를 보려면 프롬프트에 ${withParticle(n, '을')} 입력하세요.`,
+    seedRefused: (text, most) => `시드는 0부터 ${most}까지의 정수입니다: \u201c${text}\u201d. 다른 시드를 넣으세요.`,
+    differingSize: '크기',
+    differingSizeSeed: '시드가 정함',
     printWorksheet: '연습지 인쇄',
-    worksheetTitle: (report, n) => `연습지: 보고서 ${report} (${size(n)})`,
+    worksheetTitle: (report, n, arithmetic) => `연습지: 보고서 ${report} (${size(n)}), ${arithmetic}`,
+    worksheetSeedTitle: (report, n, arithmetic, seed) => `연습지: 보고서 ${report} (${size(n)}), 시드 ${seed}, ` +
+                                                         `${arithmetic}`,
     worksheetKey: '답',
     worksheetName: '이름: ______________________',
     worksheetMatrix: '행렬',
     worksheetScales: '배율',
-    worksheetColumn: k => `${k}열: 피벗 찾기와 피벗 아래 소거`,
+    worksheetSearch: k => `${k}열: 피벗 찾기`,
+    worksheetColumn: k => `${k}열: 피벗 아래 소거`,
+    worksheetPairAfter: '소거 뒤의 두 행렬:',
     worksheetPivotRow: '피벗 행:',
+    worksheetPivotAt: pivot => `피벗 (행과 열): ${pivot}`,
+    worksheetFailed: k => `이 전략은 ${k}열에서 피벗 0을 만납니다: 소거를 더 할 수 없어, 연습지는 여기서 끝납니다.`,
+    worksheetVerification: '검산',
     worksheetBackward: k => `${k}열: 피벗 위 소거`,
     worksheetDivisors: '나누는 수',
     worksheetInverse: '역행렬',

@@ -23,6 +23,12 @@ import en from './texts-en.js';
  */
 export const STRATEGY_NAMES = { none: 'strategyNone', partial: 'strategyPartial', scaled: 'strategyScaled',
                                  complete: 'strategyComplete' };
+/**
+ * The short name of each, where a word must do (the chart's bars).
+ * @type {Record<import('./engine.js').Rule, TextKey>}
+ */
+export const STRATEGY_SHORT_NAMES = { none: 'strategyNoneShort', partial: 'strategyPartialShort',
+                                       scaled: 'strategyScaledShort', complete: 'strategyCompleteShort' };
 
 /** The languages the page speaks, and the tables had so far. */
 export const LANGUAGES = ['en', 'ko'];

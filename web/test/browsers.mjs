@@ -195,7 +195,7 @@ function puppeteerPage(page) {
         resize: (width, height, scale = 1) => page.setViewport({ width, height, deviceScaleFactor: scale }),
         screenshot: file => page.screenshot({ path: file }),
         // The page as the browser prints it, to a PDF (A4).
-        pdf: file => page.pdf({ path: file, format: 'A4' }),
+        pdf: (file, options = {}) => page.pdf({ path: file, format: 'A4', ...options }),
         // The processor slowed so many times (Chromium's emulation alone).
         async throttle(rate) {
             const session = await page.createCDPSession();

@@ -311,12 +311,22 @@ describe(`the data file and the work in ${engine}`, () => {
         await page.click('#undo');
         assert.equal(await page.evaluate(() => document.getElementById('data').value), '9 8\n7 6\n');
         assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), true);
-        // The sample in place of the sample offers nothing to undo.
+        // The sample in place of the sample keeps the student's file one
+        // Undo away.
         await page.click('#sample');
         await page.waitFor(() => !document.getElementById('undo-note').hidden, 10000);
         await page.click('#sample');
-        await page.waitFor(() => document.getElementById('undo-note').hidden, 10000);
+        await kept(page, sample);
+        assert.equal(await page.evaluate(() => document.getElementById('undo-note').hidden), false);
+        await page.click('#undo');
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), '9 8\n7 6\n');
         await page.close();
+        // On a first visit the sample replaces nothing: nothing to undo.
+        const first = await openPage();
+        await first.click('#sample');
+        await kept(first, sample);
+        assert.equal(await first.evaluate(() => document.getElementById('undo-note').hidden), true);
+        await first.close();
     });
 
     it('keeps the finished run above the new one, and saves the run in view byte for byte', async () => {

@@ -110,7 +110,7 @@ describe(`the steps in ${engine}`, () => {
         // In Korean.
         await page.click('#language');
         await page.waitFor(() => document.documentElement.lang === 'ko', 10000);
-        assert.match(await settled(page), /\|P \u2212 I\|의 가장 큰 원소는 4\.44e-16로, 한계 1e-8 안에 있습니다\./);
+        assert.match(await settled(page), /\|P \u2212 I\|의 가장 큰 원소는 4\.44e-16으로, 한계 1e-8 안에 있습니다\./);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });

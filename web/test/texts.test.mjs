@@ -50,6 +50,37 @@ describe('the page\'s texts', () => {
                              [english, korean]);
     });
 
+    it('puts after each figure the Korean particle that its reading takes', () => {
+        // [figure, 을/를, 으로/로]: 1 일, 2 이, 3 삼, 6 육, 7 칠, 8 팔, 10 십,
+        // 20 이십, 100 백, 1000 천, 10000 만, a point or an exponent read
+        // digit by digit.
+        const cases = [
+            ['R\u2081', 'R\u2081을', 1, '1로'], ['R\u2082', 'R\u2082를', 2, '2로'], ['R\u2083', 'R\u2083을', 3, '3으로'],
+            ['R\u2084', 'R\u2084를', 4, '4로'], ['R\u2085', 'R\u2085를', 5, '5로'], ['R\u2086', 'R\u2086을', 6, '6으로'],
+            ['R\u2087', 'R\u2087을', 7, '7로'], ['R\u2088', 'R\u2088을', 8, '8로'], ['R\u2089', 'R\u2089를', 9, '9로'],
+            ['R\u2081\u2080', 'R\u2081\u2080을', 10, '10으로'], ['R\u2081\u2082', 'R\u2081\u2082를', 0, '0으로'],
+            ['R\u2082\u2080', 'R\u2082\u2080을', 20, '20으로'], ['R\u2081\u2081', 'R\u2081\u2081을', 100, '100으로'],
+            ['R\u2081\u2083', 'R\u2081\u2083을', 1000, '1000으로'], ['R\u2081\u2085', 'R\u2081\u2085를', 10000, '10000으로'],
+            ['R\u2081\u2086', 'R\u2081\u2086을', 4294967295, '4294967295로'], ['R\u2081\u2084', 'R\u2081\u2084를', 101, '101로'],
+        ];
+        for (const [row, divisor, seed, made] of cases) {
+            assert.equal(ko.checkDivisor(row), `${divisor} 나누는 수`);
+            assert.ok(ko.differingPut(3, seed).startsWith(`시드 ${made} 만든`), `${seed}: ${ko.differingPut(3, seed)}`);
+        }
+        for (const [largest, said] of [['3.33e-16', '3.33e-16으로'], ['0', '0으로'], ['2.5', '2.5로'], ['1e-9', '1e-9로'],
+                                       ['4.00e-7', '4.00e-7로'], ['nan', 'nan으로'], ['inf', 'inf로']])
+            assert.ok(ko.stepCheck(largest, true).includes(`원소는 ${said},`), ko.stepCheck(largest, true));
+        assert.equal(ko.differingAnswered(4, 3), '시드 3으로 만든 크기 4의 행렬을 데이터 파일에 넣고, 프롬프트에 크기 4를 입력했습니다.');
+        // No Korean text puts a particle right after a figure but through
+        // the reading's choice: after a placeholder stand only both forms,
+        // 을(를), or a particle after one that is a word.
+        const words = ['bytes(selected)', "latex ? 'LaTeX' : '글'", "chopping ? '버림' : '반올림'"];
+        const source = fs.readFileSync(path.join(web, 'texts-ko.js'), 'utf8');
+        const bare = [...source.matchAll(/\$\{([^}]+)\}(?:을|를|이 |가 |은 |는 |로|으로|과 |와 )(?!\()/g)]
+            .filter(found => !words.includes(found[1])).map(found => found[0]);
+        assert.deepEqual(bare, []);
+    });
+
     it('has every entry that the page names', () => {
         const named = new Set();
         for (const file of fs.readdirSync(web).filter(name => /\.(js|html)$/.test(name) && !name.startsWith('texts-'))) {
