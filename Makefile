@@ -4,7 +4,7 @@
 # packages. Every step of CI (.ci/run) is a target here: test,
 # test-sanitize, fuzz, test-windows, test-libcxx, test-cross, test-web,
 # check-web-types, package, package-windows, check-packages,
-# check-reproducible.
+# check-reproducible, check-locks.
 BUILD ?= build
 # CMake's own makefiles, run from here, would name every folder they enter.
 MAKEFLAGS += --no-print-directory
@@ -22,7 +22,7 @@ configure_once = if [ ! -f $(1)/CMakeCache.txt ]; then \
 
 .PHONY: all build program run test test-sanitize fuzz bench bench-web update-reports update-layout test-windows test-cross \
 	test-libcxx package package-windows check-packages check-reproducible web serve-web test-web \
-	check-web-types lighthouse clean
+	check-web-types check-locks lighthouse clean
 
 all: build
 
@@ -239,6 +239,16 @@ check-web-types:
 # What each browser needs of tools/install-deps.
 web_engine_parts = $(sort $(foreach engine,$(1),$(if $(filter chromium,$(engine)),chromium)$(if \
 	$(filter firefox,$(engine)),firefox)$(if $(filter webkit,$(engine)),webkit)))
+
+# Every npm lock file of the tree installed as CI installs it (npm ci), so
+# that a lock that a newly published package has put out of date fails
+# here and not in the target that needs it.
+check-locks:
+	@tools/install-deps web
+	@set -e; for lock in $$(git ls-files '*package-lock.json'); do \
+		echo "=== npm ci in $$(dirname $$lock)"; \
+		(cd "$$(dirname $$lock)" && npm ci --no-audit --no-fund --loglevel=error); \
+	done
 
 # Lighthouse's mobile run of the page (web/lighthouse/run.mjs, Lighthouse
 # pinned in its own lock file, apart from the tests'): the median of three
