@@ -3,7 +3,8 @@
 // browser's first of Korean and English, else English, set on the document
 // as its lang; and where it is Korean, the Korean texts put into the
 // page's static elements as the parser makes them, before anything is
-// painted (a mutation observer's callback runs before the browser paints).
+// painted (a mutation observer's callback runs before the browser paints,
+// and so does a frame's callback, where a browser draws before the other).
 // index.html holds the English texts already, put in at build time; the
 // build (web/prerender.mjs) puts this script into its <head> with the
 // Korean texts of those elements, from texts-ko.js. A classic script.
@@ -73,10 +74,26 @@
             }
         });
         observer.observe(document.documentElement, { childList: true, subtree: true, characterData: true });
-        document.addEventListener('DOMContentLoaded', () => {
-            observer.disconnect();
+        const all = () => {
             for (const element of document.querySelectorAll(named))
                 apply(element);
+        };
+        // WebKit may draw a frame once the parser is done and before the
+        // observer's callback or DOMContentLoaded: each frame is made
+        // Korean just before it is drawn (a frame's callbacks run before
+        // its paint), until the document is loaded.
+        const state = { loaded: false };
+        const frame = () => {
+            all();
+            if (!state.loaded)
+                requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+        document.addEventListener('readystatechange', all);
+        document.addEventListener('DOMContentLoaded', () => {
+            state.loaded = true;
+            observer.disconnect();
+            all();
         });
     }
 }

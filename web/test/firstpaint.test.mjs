@@ -2,7 +2,8 @@
 // browser that GJ_BROWSER names (harness.mjs): with its modules held back
 // (the test server's /held/), the page already shows its texts in the
 // language chosen, English and Korean, and its header, panes and controls
-// where they stay once the modules have run; and, where the browser
+// where they stay once the modules have run; every frame drawn, from the
+// first, so (the test server's /probe/ records each); and, where the browser
 // reports layout shifts (Chromium), a first and a second visit at a
 // phone's size and a desktop's, in both languages, with the processor
 // slowed four times, shift it by 0.02 at most.
@@ -53,6 +54,44 @@ describe(`the first paint in ${engine}`, () => {
                     await page.waitFor(() => /9/.test(document.getElementById('file-note').textContent), 10000);
                     assert.deepEqual(await places(page), before, `${lang} at ${width} x ${height}`);
                     await page.close();
+                }
+            } finally {
+                if (own !== browser())
+                    await own.close();
+            }
+        }
+    });
+
+    it('draws every frame, from the first, in the chosen language and the final layout', async () => {
+        // A frame of the first visit in WebKit at a phone's size, in Korean,
+        // was drawn now and then with the English texts, then moved; so
+        // many loads there, fewer elsewhere.
+        for (const [lang, table, code] of [['en-US', en, 'en'], ['ko-KR', ko, 'ko']]) {
+            const own = code === 'en' ? browser() : await launch(engine, { lang, keysWhileLoading: true });
+            try {
+                for (const [width, height] of [[390, 844], [1280, 900]]) {
+                    const loads = code === 'ko' && width < 800 ? 8 : 2;
+                    for (let load = 0; load < loads; ++load) {
+                        const page = await openPage({ on: own, path: 'probe/', width, height });
+                        await page.waitFor(() => /9/.test(document.getElementById('file-note').textContent), 10000);
+                        // As JSON: a driver may cut a value so deep short.
+                        const frames = JSON.parse(await page.evaluate(() => {
+                            window.probed.stop();
+                            return JSON.stringify(window.probed.frames);
+                        }));
+                        const last = frames.at(-1);
+                        const other = code === 'en' ? ko : en;
+                        for (const [k, frame] of frames.entries()) {
+                            const said = `${lang} at ${width} x ${height}, load ${load + 1}, frame ${k + 1} of ${frames.length}`;
+                            assert.equal(frame.lang, code, said);
+                            const wrong = frame.texts.filter(([key, text]) => typeof table[key] === 'string' && text !== '' &&
+                                                                              text === other[key] && text !== table[key]);
+                            assert.deepEqual(wrong.map(([key]) => key), [], `${said}: texts of the other language`);
+                            const moved = frame.places.filter((_, p) => frame.boxes[p] !== null && frame.boxes[p] !== last.boxes[p]);
+                            assert.deepEqual(moved, [], `${said}: parts not where they stay`);
+                        }
+                        await page.close();
+                    }
                 }
             } finally {
                 if (own !== browser())

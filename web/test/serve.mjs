@@ -28,7 +28,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // /held/ with the page's modules held back until server.release() (its
 // classic scripts are in index.html), as a network that brings the page and not yet
 // its modules, and below /folder/ as it is, as a host serves it from a
-// folder; each request is counted in `requested` by its path.
+// folder, below /probe/ with a probe of its frames (PROBE) after the first
+// script of its head; each request is counted in `requested` by its path.
 // With `compress`, a file is sent gzipped to a browser that takes it, as a
 // static host sends it.
 export function serve(site, requested = new Map(), { compress = false } = {}) {
@@ -43,6 +44,8 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
         }
         if (name.startsWith('/folder/'))
             name = name.slice('/folder'.length);
+        if (name.startsWith('/probe/') && name !== '/probe/' && name !== '/probe/index.html')
+            name = name.slice('/probe'.length);
         const without = name.match(/^\/without-([^/]+)(\/.*)$/);
         if (without) {
             name = without[2];
@@ -56,6 +59,13 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
             name = slow[2];
             if (name === '/' + slow[1])
                 await new Promise(resolve => setTimeout(resolve, 2000));
+        }
+        if (name === '/probe/' || name === '/probe/index.html') {
+            response.writeHead(200, { 'content-type': 'text/html', 'cache-control': 'no-store' });
+            // Right after the first-paint script, whose frame callback it
+            // follows: it sees each frame as the browser paints it.
+            response.end(fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace('</script>', `</script><script>${PROBE}</script>`));
+            return;
         }
         const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
         if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -84,6 +94,31 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+
+// The page's frames as they are drawn, below /probe/: before each frame
+// from the first the parser lets be drawn, until the probe is told to
+// stop (window.probed.stop), the document's language, each text a
+// data-text element shows, and the boxes of the parts that stay where
+// they are (null for one not yet parsed).
+// It follows the first-paint script, so that its frame callback runs after
+// that script's.
+const PROBE = `{
+    const places = ['header h1', '#language', 'header p', '.data', '#data', '#load-button', '#sample', '#file-note',
+                    '.console-pane', '#jump', '#find-text', '#console', '#stop', '#save-steps', '#status', '.steps-pane',
+                    '#next-step', '#digits', '#steps', '#check', '#compare'];
+    const probed = window.probed = { frames: [], stopped: false, stop() { this.stopped = true; } };
+    const look = () => {
+        const texts = [...document.querySelectorAll('[data-text]')].map(element => [element.dataset.text, element.textContent]);
+        const boxes = places.map(selector => {
+            const box = document.querySelector(selector)?.getBoundingClientRect();
+            return box === undefined ? null : [box.left, box.top, box.width, box.height].map(Math.round).join(' ');
+        });
+        probed.frames.push({ lang: document.documentElement.lang, texts, boxes, places });
+        if (!probed.stopped && probed.frames.length < 2000)
+            requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+}`;
 
 // The bytes that the native program (program) writes for the data file
 // `matrix` and the console input `input`, run in a folder of its own.
