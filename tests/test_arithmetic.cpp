@@ -184,6 +184,7 @@ TEST(Arithmetic, TheDataFilesNumbersRoundedAsWritten)
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"2.675", 3, 2.68, 2.67},
+        {"1.995", 3, 2.0, 1.99},           // a carry into a new digit: 2.00
         {"0.12345", 4, 0.1235, 0.1234},
         {"-0.12345", 4, -0.1235, -0.1234},
         {"9.9999", 3, 10.0, 9.99},

@@ -240,6 +240,19 @@ TEST(Elimination, EachSlipChangesTheRuleInOnePlace)
     EXPECT_EQ(second[1][1], 3);
 }
 
+// In k digits a - m b is rounded twice, the product and then the
+// difference: (3, 3.1), (1, 1) in 2 digits without pivoting, m = 0.33,
+// 0.33 * 3.1 = 1.023 rounds to 1.0, and 1 - 1.0 = 0, where one rounding
+// of 1 - 1.023 would give -0.023.
+TEST(Elimination, KDigitRowOperationsRoundTwice)
+{
+    Outcome run = eliminate({3, 3.1, 1, 1}, 2, method_of(PivotRule::none, Arithmetic{2, false}),
+                            TraceEvent::forward_pass, 0);
+    ASSERT_EQ(run.pair.size(), 8u);
+    EXPECT_EQ(run.pair[3], 0.0);
+    EXPECT_EQ(steps_of(StepKind::multiplier)[0].value, 0.33);
+}
+
 // In k-digit arithmetic a cleared entry is 0 after every slip's pass, as
 // the student writes it, but where the slip's formula leaves another
 // figure: the sign slip's a + m b = 2 a, the multiplier upside down's

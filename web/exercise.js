@@ -129,6 +129,21 @@ function attempt(random, n) {
  * @param {import('./engine.js').Engine} engine
  */
 export function keepsPromises(rows, engine) {
+    const file = new TextEncoder().encode(textOf(rows));
+    const n = rows.length;
+    // No pivoting's and scaled pivoting's runs in 4-digit rounding: of the
+    // comparison, only what the promise of the errors needs.
+    const [none, scaled] = /** @type {const} */ (['none', 'scaled']).map(rule => {
+        const run = engine.run(file, n, { rule, digits: 4, chopping: false });
+        return { failed: run.pivots.some(pivot => pivot === 0 || Number.isNaN(pivot)), inverse: run.right };
+    });
+    if (none.failed || scaled.failed)
+        return false;
+    // Most tries fail that promise: judged first in doubles, against the
+    // inverse in IEEE double and a bound of its error, wherever the bound
+    // decides; the exact errors below make the rest of the judgement.
+    if (surelyTooClose(rows, none.inverse, scaled.inverse, engine.run(file, n).right))
+        return false;
     const exact = fractionsOf(rows);
     const runs = /** @type {const} */ (['none', 'partial', 'scaled']).map(rule => exactPivots(exact, rule));
     if (runs.some(run => run.zero) || runs[1].tie || runs[2].tie)
@@ -139,15 +154,59 @@ export function keepsPromises(rows, engine) {
     const inverse = exactInverse(exact);
     if (inverse === null || inverse.some(row => row.some(entry => entry.den > 1000n)))
         return false;
-    // No pivoting's error and scaled pivoting's in 4-digit rounding, from
-    // the inverse above: of the comparison, only what the promise needs.
-    const file = new TextEncoder().encode(textOf(rows));
-    const [none, scaled] = /** @type {const} */ (['none', 'scaled']).map(rule => {
-        const run = engine.run(file, rows.length, { rule, digits: 4, chopping: false });
-        const failed = run.pivots.some(pivot => pivot === 0 || Number.isNaN(pivot));
-        return { failed, error: largestRelativeError(run.right, inverse) };
-    });
-    return !none.failed && !scaled.failed && none.error > 0 && none.error >= 10 * scaled.error;
+    const noneError = largestRelativeError(none.inverse, inverse);
+    return noneError > 0 && noneError >= 10 * largestRelativeError(scaled.inverse, inverse);
+}
+
+/**
+ * Whether no pivoting's largest relative error is surely below ten times
+ * scaled pivoting's, judged in doubles: the exact inverse E lies within b
+ * of the double inverse Y in every entry, b = |Y| |R| / (1 - |R|) in the
+ * infinity norm, R = I - A Y bounded with the rounding of its own sums
+ * (n + 1 units in the last place of |A| |Y|, twice over). Where an entry
+ * of Y is within b of 0 (E may be 0 there, and is then left out) or the
+ * bound is too loose, nothing is sure: false.
+ * @param {number[][]} A
+ * @param {number[][]} none  no pivoting's inverse in 4 digits
+ * @param {number[][]} scaled  scaled pivoting's
+ * @param {number[][]} Y  the inverse in IEEE double
+ */
+function surelyTooClose(A, none, scaled, Y) {
+    const n = A.length;
+    const unit = 2 ** -53;
+    const norm = (/** @type {number[][]} */ M) => Math.max(...M.map(row => row.reduce((sum, value) => sum + Math.abs(value), 0)));
+    let residual = 0;
+    for (let i = 0; i < n; ++i) {
+        let row = 0;
+        for (let j = 0; j < n; ++j) {
+            let sum = i === j ? 1 : 0, size = i === j ? 1 : 0;
+            for (let k = 0; k < n; ++k) {
+                sum -= A[i][k] * Y[k][j];
+                size += Math.abs(A[i][k] * Y[k][j]);
+            }
+            row += Math.abs(sum) + 2 * (n + 1) * unit * size;
+        }
+        residual = Math.max(residual, row);
+    }
+    if (!(residual < 0.5))
+        return false;
+    const bound = 2 * norm(Y) * residual / (1 - residual);
+    // Each error's least and greatest value over the E that the bound allows.
+    const range = (/** @type {number[][]} */ X) => {
+        let low = 0, high = 0;
+        for (let i = 0; i < n; ++i)
+            for (let j = 0; j < n; ++j) {
+                const magnitude = Math.abs(Y[i][j]);
+                if (!Number.isFinite(X[i][j]) || !(magnitude > 2 * bound))
+                    return null;
+                const off = Math.abs(X[i][j] - Y[i][j]);
+                low = Math.max(low, Math.max(0, off - bound) / (magnitude + bound) * (1 - 4 * unit));
+                high = Math.max(high, (off + bound) / (magnitude - bound) * (1 + 4 * unit));
+            }
+        return { low, high };
+    };
+    const noneRange = range(none), scaledRange = range(scaled);
+    return noneRange !== null && scaledRange !== null && noneRange.high < 10 * scaledRange.low;
 }
 
 export const MOST_SEED = 2 ** 32 - 1;         // the seeds are the generator's 32 bits: 0 to this

@@ -12,7 +12,7 @@ import { stepOptions } from './choices.js';
 import { byId } from './dom.js';
 import { explain, explanationText, told } from './explain.js';
 import { MOST_SIZE } from './fractions.js';
-import { BEFORE_PRODUCT, FIELD_WIDTH, TRACE_LINES } from './layout.js';
+import { BEFORE_PRODUCT, TRACE_LINES } from './layout.js';
 import { onLanguage, t } from './language.js';
 import { copyText } from './selection.js';
 import { session } from './session.js';
@@ -316,8 +316,13 @@ view.onMarks((first, last) => {
     }
     /** @type {import('./view.js').Mark[]} */
     const marks = changed.map(r => ({ line: top + 1 + r, from: 0, to: width, kind: 'step-row' }));
-    if (pivot >= 0)
-        marks.push({ line: top + 1 + pivot, from: FIELD_WIDTH * pivot, to: FIELD_WIDTH * (pivot + 1), kind: 'step-pivot' });
+    // The pivot's mark covers its figure, not the blanks before it: the
+    // field as the row writes it, where a wide figure may widen it.
+    if (pivot >= 0 && top + 1 + pivot <= session.lastLine) {
+        const field = fieldsOfLine(session.line(top + 1 + pivot))[pivot];
+        if (field !== undefined)
+            marks.push({ line: top + 1 + pivot, from: field.from, to: field.to, kind: 'step-pivot' });
+    }
     return marks;
 });
 

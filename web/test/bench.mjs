@@ -13,7 +13,8 @@
 // of the page's processes after it against the output the page keeps, the
 // slowest of ten moves to the previous step (the click to the frame that
 // shows it), a check of a student's work and a comparison of the
-// strategies at size 8, and a click on Stop once more reports run (how long the click
+// strategies at size 8, the slowest of the generator's first 300 seeds,
+// and a click on Stop once more reports run (how long the click
 // waited for the main thread, and until the frame that shows the program
 // stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
@@ -41,6 +42,7 @@ const engine = wantedEngines(process.env.GJ_BROWSER ?? 'chromium')[0];
 const n = Number(process.env.GJ_SIZE ?? 150);
 const rounds = Number(process.env.GJ_ROUNDS ?? 5);
 const PROMPT = texts.size_prompt;
+const SEEDS = 300;                // seeds of the generator timed, from 0
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Entries uniform from -10 to 10, from a fixed seed (the distribution of
@@ -263,7 +265,7 @@ async function round(browser, server) {
     // largest they are made for), in the page's own modules: the check of a
     // step with a search and a pass, every figure typed and wrong, so that
     // every slip is run; and the comparison in each arithmetic, the slowest.
-    const work = await page.evaluate(async file => {
+    const work = await page.evaluate(async (file, seeds) => {
         const { loadEngine } = await import('./engine.js');
         const { compareStrategies } = await import('./compare.js');
         const { checkStep, fieldsOf } = await import('./check.js');
@@ -289,8 +291,16 @@ async function round(browser, server) {
                 compareStrategies(bytes, 8, { digits, chopping }, engine);
                 compare = Math.max(compare, performance.now() - started);
             }
-        return { check, compare };
-    }, EIGHT);
+        // Every seed's matrix from 0 up, the slowest of them.
+        const { differingMatrix } = await import('./exercise.js');
+        let seed = 0;
+        for (let k = 0; k < seeds; ++k) {
+            const started = performance.now();
+            differingMatrix(k, engine);
+            seed = Math.max(seed, performance.now() - started);
+        }
+        return { check, compare, seed };
+    }, EIGHT, SEEDS);
 
     // Stop during the next reports, four of them asked on one line, as soon
     // as the page says that they run: the driver's click, made while the
@@ -327,7 +337,7 @@ async function round(browser, server) {
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
              grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit,
-             check: work.check, compare: work.compare, ...visits };
+             check: work.check, compare: work.compare, seed: work.seed, ...visits };
 }
 
 const server = await serve(site);
@@ -383,7 +393,14 @@ console.log(`a check of the student's work at size 8, every slip run: ${figure('
             target(median(seen.map(round => round.check)) <= 50, '50 ms'));
 console.log(`a comparison of the strategies at size 8, the slowest of every arithmetic: ${figure('compare')}` +
             target(median(seen.map(round => round.compare)) <= 100, '100 ms'));
+// The memory a report may add: a quarter of its output; in WebKit a third,
+// as its optimizing compiler alone keeps some 25 MiB of its own over the
+// report (docs/benchmarks.md: 27-30 MiB added with it turned off).
+const grownShare = engine === 'webkit' ? 3 : 4;
 console.log(`the memory of the page's processes after the report: ${figure('memory', 'MiB', mib)}, ` +
             `above that at its first prompt: ${figure('grown', 'MiB', mib)}` +
-            (measured('grown') ? target(median(seen.map(round => round.grown)) <= kept / 4,
-                                        `a quarter of the report, ${(kept / 4 / mib).toFixed(0)} MiB`) : ''));
+            (measured('grown') ? target(median(seen.map(round => round.grown)) <= kept / grownShare,
+                                        `${grownShare === 4 ? 'a quarter' : 'a third'} of the report, ` +
+                                        `${(kept / grownShare / mib).toFixed(0)} MiB`) : ''));
+console.log(`a matrix where the strategies differ, the slowest of seeds 0 to ${SEEDS - 1}: ${figure('seed')}` +
+            target(median(seen.map(round => round.seed)) <= 100, '100 ms'));

@@ -112,6 +112,26 @@ async function launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias)
 
 const puppeteerKeys = { Control: 'Control', Shift: 'Shift', Meta: 'Meta', Alt: 'Alt' };
 
+// A wait's look in the page: met also once the page has met an error that
+// no code caught (web/errors.js keeps them), which then fails the wait at
+// once with the error, where the wait would otherwise run out its time.
+// The look is the test's function, sent as its source; one that asks for
+// the errors itself is left to them.
+/** @param {string} source @param {...any} args */
+function orPageError(source, ...args) {
+    const look = (0, eval)(`(${source})`);
+    if (!source.includes('pageErrors') && (window.pageErrors?.length ?? 0) > 0)
+        return true;
+    return look(...args);
+}
+
+/** @param {(fn: () => any) => Promise<any>} evaluate */
+async function failOnPageError(evaluate) {
+    const errors = await evaluate(() => window.pageErrors ?? []);
+    if (errors.length > 0)
+        throw new Error(`the page met an error while the test waited: ${errors.join('; ')}`);
+}
+
 function puppeteerPage(page) {
     return {
         async goto(url, until = 'load') {
@@ -122,7 +142,8 @@ function puppeteerPage(page) {
         },
         evaluate: (fn, ...args) => page.evaluate(fn, ...args),
         async waitFor(fn, timeout, ...args) {
-            await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
+            await page.waitForFunction(orPageError, { timeout, polling: 50 }, String(fn), ...args);
+            await failOnPageError(evaluate => page.evaluate(evaluate));
         },
         focus: selector => page.focus(selector),
         // A person clicks in the tab in front; a tab behind draws no
@@ -411,13 +432,15 @@ function webDriverPage(call, close) {
         async waitFor(fn, timeout = 30000, ...args) {
             const until = Date.now() + timeout;
             for (;;) {
-                const met = await script(fn, args).catch(error => {
+                const met = await script(orPageError, [String(fn), ...args]).catch(error => {
                     if (/before the unload event/.test(String(error.message)))
                         return false;
                     throw error;
                 });
-                if (met)
+                if (met) {
+                    await failOnPageError(evaluate => script(evaluate, []));
                     return;
+                }
                 if (Date.now() > until)
                     throw new Error(`waiting failed: ${timeout} ms exceeded`);
                 await new Promise(resolve => setTimeout(resolve, 50));

@@ -79,6 +79,11 @@ describe('the strategies side by side', () => {
         assert.equal(compare('4 1\n1 3\n').parted, -1);
     });
 
+    it('compares a matrix of numbers of 15 significant digits', () => {
+        assert.ok(!('refused' in compare('123456789012345 2\n3 0.123456789012345\n')));
+        assert.deepEqual(compare('1234567890123456 2\n3 4\n'), { refused: 'fractionsNotPlain' });
+    });
+
     it('counts A itself in the growth, and compares a matrix of size 8', () => {
         // (1, 10), (1, 1): scaled pivoting takes row 2, and the pass leaves
         // (0, 9): the largest entry after it is below A's 10.

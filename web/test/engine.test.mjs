@@ -12,6 +12,7 @@ import { describe, it } from 'node:test';
 
 import { Engine } from '../engine.js';
 import { RECORD_WIDTH, STEP } from '../layout.js';
+import { fixed } from '../shape.js';
 import { runProgram, site } from './program.mjs';
 
 const module = new WebAssembly.Module(fs.readFileSync(path.join(site, 'engine.wasm')));
@@ -68,6 +69,17 @@ describe('the elimination beside the report', () => {
         assert.deepEqual(sign.pair, [[[2, 1], [8, 5]], [[1, 0], [2, 1]]]);
         const result = engine.run(file, 2, { keep: { phase: 'divisions', column: 0 } });
         assert.deepEqual(result.pair, [[[1, 0], [0, 1]], [[1.5, -0.5], [-2, 1]]]);
+    });
+
+    it('keeps the sign of a zero in k digits, which the console writes as the program does', async () => {
+        // (2, 0), (0, -1): B's row 2 divided by -1 is (-0, -1), in IEEE
+        // double and in k digits; the program writes -0.00000.
+        const engine = await Engine.create(module);
+        for (const digits of [0, 3])
+            assert.ok(Object.is(engine.run(bytes('2 0\n0 -1\n'), 2, { digits }).right[1][0], -0), `${digits} digits`);
+        assert.equal(fixed(-0), '-0.00000');
+        assert.match(new TextDecoder('euc-kr').decode(runProgram('2 0\n0 -1\n', '2\n-1\n').output),
+                     /-0\.00000  -1\.00000\n/);
     });
 
     it('refuses a run outside its ranges, saying which, and runs on after it', async () => {

@@ -325,6 +325,22 @@ describe('the explanation of a step', () => {
         }
     });
 
+    it('warns of a check beyond 1e-8, and moves the exact scale factors with their rows', () => {
+        // (3, 1), (1, 0.333333334) checks at 2.98e-8, and with
+        // 0.3333333334 at 1.9e-6: both nearly singular; the sample not.
+        for (const [matrix, warned] of [['3 1\n1 0.333333334\n', true], ['3 1\n1 0.3333333334\n', true], [SAMPLE, false]]) {
+            const said = explanationText(stepOf(matrix, matrix.trim().split('\n').length, ['verification']),
+                                         { language: 'en', whole: false, fractions: false });
+            assert.equal(said.some(line => line.includes('nearly singular')), warned, `${JSON.stringify(matrix)}: ${said.join(' ')}`);
+        }
+        // (1, 2, 3), (4, 5, 6), (7, 8, 10): column 1 exchanges R1 and R3, so
+        // column 2's rows are the loaded R2 (s = 6) and R1 (s = 3).
+        const search = explanationText(stepOf('1 2 3\n4 5 6\n7 8 10\n', 3, ['exchange', 1]),
+                                       { language: 'en', whole: false, fractions: true });
+        const rows = search.filter(line => /^ {2}R[₂₃]/.test(line) && line.includes('\t')).map(line => line.split('\t').slice(0, 3));
+        assert.deepEqual(rows, [['  R\u2082', '3/7', '6'], ['  R\u2083 (pivot)', '6/7', '3']]);
+    });
+
     it('gives each phase of size 1 a step of its own, on its own section', () => {
         const [forward, backward] = ['forward phase', 'backward phase'].map(kind => stepOf('5\n', 1, [kind]));
         assert.notEqual(forward.line, backward.line);

@@ -45,6 +45,9 @@ describe('the exact run', () => {
         assert.deepEqual(exactRun(file('1 2 x 4'), 2, [0]), { refused: 'fractionsNotPlain' });
         assert.deepEqual(exactRun(file('1e99 2 3 4'), 2, [0]), { refused: 'fractionsNotPlain' });
         assert.deepEqual(exactRun(file('1234567890123456 2 3 4'), 2, [0]), { refused: 'fractionsNotPlain' });
+        // 15 significant digits are taken, with zeros before them or not.
+        for (const taken of ['123456789012345', '0.123456789012345', '-1.23456789012345e5', '1234567890123.45'])
+            assert.ok(!('refused' in exactRun(file(`${taken} 2 3 4`), 2, [0])), taken);
         assert.deepEqual(all(exactRun(file('2.5e1 -.5'), 2, [0]).scales), ['25', '0']);
     });
 });

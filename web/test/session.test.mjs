@@ -211,6 +211,27 @@ describe('the kept session', () => {
         assert.equal(session.printoutAt(lines.length - 1), null);
     });
 
+    it('reads a report\'s size once its first row is whole, however the output cut that row, and no prompt of a new run is a report\'s', () => {
+        const sample = native(program, '2 1 1\n4 3 3\n8 7 9\n', '3\n-1\n');
+        const row = sample.indexOf(Buffer.from('   2.00000   1.00000   1.00000'));
+        for (const cut of [row + 3, row + 15, row + 40, row + 60]) {
+            const session = kept(sample, [cut]);
+            assert.deepEqual(session.reports.map(report => [report.number, report.size]), [[1, 3]], `cut at ${cut - row}`);
+        }
+        // The prompt of a run after it, and -1 typed there: no report's,
+        // and found where it was typed.
+        const session = kept(sample, []);
+        session.startRun();
+        session.append(rawChunk(sample.subarray(0, sample.indexOf(Buffer.from(texts.size_prompt.trimEnd())) +
+                                                Buffer.from(texts.size_prompt).length), true));
+        session.echo('-1\n');
+        const prompt = session.lastLine - 1;
+        assert.equal(session.where(prompt).report, null);
+        assert.equal(session.where(prompt).run.number, 2);
+        // (The banner above says -1 too: the search goes up from the end.)
+        assert.deepEqual(found(session, '-1', session.lastLine, true), { line: prompt, index: session.line(prompt).indexOf('-1') });
+    });
+
     it('finds a text with case aside unless asked, and where in its line', () => {
         const session = kept(report, [5000, 10000]);
         const lines = decode(report).split('\n');

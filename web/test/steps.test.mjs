@@ -171,11 +171,12 @@ describe(`the steps in ${engine}`, () => {
         await page.press(']');
         assert.match(await settled(page), /Row 3 measures the most \(0\.33333\)/);
         assert.equal(await textOf(page, '#step-told'), 'Column 2: R\u2082 \u2194 R\u2083, the pivot in row 3.');
-        // Its marks: the two rows exchanged and the pivot entry.
+        // Its marks: the two rows exchanged and the pivot entry, its figure
+        // and not the blanks before it.
         assert.deepEqual(await marked(page), [
             ['step-row', '   0.00000   3.00000   5.00000     |       -4.00000   0.00000   1.00000'],
             ['step-row', '   0.00000   1.00000   1.00000     |       -2.00000   1.00000   0.00000'],
-            ['step-pivot', '   3.00000'],
+            ['step-pivot', '3.00000'],
         ]);
         // A backward pass marks the rows above the pivot that it changed,
         // not the pivot's row.
@@ -184,7 +185,7 @@ describe(`the steps in ${engine}`, () => {
         assert.deepEqual(await marked(page), [
             ['step-row', '   2.00000   1.00000   0.00000     |       -0.00000   1.50000  -0.50000'],
             ['step-row', '   0.00000   3.00000   0.00000     |       -9.00000   7.50000  -1.50000'],
-            ['step-pivot', '  -0.66667'],
+            ['step-pivot', '-0.66667'],
         ]);
         await goTo(page, 'Report 1 (3 \u00d7 3): column 2, R\u2082 \u2194 R\u2083');
         assert.match(await settled(page), /Row 3 measures the most/);
