@@ -60,7 +60,7 @@ test-sanitize:
 # Each fuzz target (libFuzzer, clang++) for FUZZ_TIME seconds from its seed
 # corpus in fuzz/corpus/, in build-fuzz/; a crash leaves its input there.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS = reader console number rows pack
+FUZZ_TARGETS = reader console number rows pack elimination
 fuzz:
 	@tools/install-deps run hardening
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
