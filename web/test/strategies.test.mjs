@@ -116,9 +116,20 @@ describe(`the strategies compared in ${engine}`, () => {
         assert.equal(await textOf(page, '#compare pre.inverse'), '   0.00000   1.00000\n   1.00000  -0.00010');
         assert.equal(await page.evaluate(() =>
             document.querySelector('#compare tr[data-strategy="none"] button').getAttribute('aria-expanded')), 'true');
-        // Chopped, as chosen.
+        // Chopped, as chosen, with chopping's figures: (3, 1), (1, 2)'s
+        // errors are 5.00e-4 rounded and 3.33e-4 chopped.
+        await pasteData(page, '3 1\n1 2\n');
+        await answer(page, '2', 'waiting', 3);
+        await page.waitFor(() => /5\.00e-4/.test(document.getElementById('compare-body').textContent), 20000);
         await page.click('#chopping');
         await page.waitFor(() => document.getElementById('compare').textContent.includes('4-digit chopping'), 10000);
+        assert.equal(await textOf(page, '#compare tr[data-strategy="scaled"] td:nth-of-type(2)'), '3.33e-4');
+        // The strategy chosen for the worksheet stays chosen while another's
+        // inverse is shown.
+        await page.click('#compare tr[data-strategy="partial"] input[type="radio"]');
+        await page.click('#compare tr[data-strategy="scaled"] button');
+        await page.waitFor(() => /scaled partial/i.test(document.querySelector('#compare pre.inverse')?.getAttribute('aria-label') ?? ''), 5000);
+        assert.equal(await page.evaluate(() => document.querySelector('#compare input[type="radio"]:checked').value), 'partial');
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
@@ -253,6 +264,10 @@ describe(`the strategies compared in ${engine}`, () => {
         await page.click('#compare summary');
         await page.waitFor(() => document.querySelectorAll('#compare tr[data-strategy]').length === 4, 20000);
         assert.equal(await textOf(page, '#compare tr[data-strategy="complete"] td.pivots'), 'R1 (column 3) R3 (column 2)');
+        // Only the first column where they part is marked, in every row.
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#compare td.pivots')]
+            .map(cell => [...cell.querySelectorAll('mark')].map(mark => mark.textContent))),
+                         [['R1'], ['R2'], ['R2'], ['R1 (column 3)']]);
         assert.match(await textOf(page, '#compare-body'), /The strategies part at column 1/);
         // The chart: its bars named as the page names the strategies, in a
         // size that reads; its text alternative one sentence.
