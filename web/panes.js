@@ -1,7 +1,7 @@
 // panes.js - the page's parts on a phone: the bar of links to the console,
 // the steps and the data file, and the part the student is in
-// (document.body.dataset.pane: "console", "steps" or "data"), which the
-// layout follows (style.css): stepping, the console's marked printout
+// (document.body.dataset.pane: "console", "steps", "data" or "compare"),
+// which the layout follows (style.css): stepping, the console's marked printout
 // stays in view above the steps. On a wide screen the parts stand side by
 // side, and the bar and the part change nothing.
 
@@ -17,14 +17,43 @@ const panes = {
 /** @param {HTMLElement} part */
 const stays = part => (getComputedStyle(part).position === 'sticky' ? part.offsetHeight : 0);
 
+// A part entered while a finger or the mouse is down is entered once it is
+// up, after the click it makes: the strip that stepping makes would move
+// the page under it, and the click would land elsewhere.
+const pointer = {
+    down: false,
+    /** @type {string | null} */
+    pending: null,
+};
+document.addEventListener('pointerdown', () => { pointer.down = true; }, true);
+for (const type of ['pointerup', 'pointercancel'])
+    document.addEventListener(type, () => {
+        pointer.down = false;
+        const pane = pointer.pending;
+        pointer.pending = null;
+        if (pane !== null)
+            setTimeout(() => enter(pane), 0);
+    }, true);
+
 /** @param {string} pane */
 function enter(pane) {
+    if (pointer.down) {
+        pointer.pending = pane;
+        return;
+    }
     if (document.body.dataset.pane !== pane)
         document.body.dataset.pane = pane;
+    // The console is a strip from the steps on, until the console or the
+    // data file is the student's again; Compare leaves it as it was.
+    const strip = pane === 'steps' ? 'on' : pane === 'compare' ? document.body.dataset.strip : 'off';
+    if (document.body.dataset.strip !== strip)
+        document.body.dataset.strip = strip ?? 'off';
 }
 
-// The part that takes the focus, or a touch, is the student's.
-for (const [selector, pane] of [['.console-pane', 'console'], ['.steps-pane', 'steps'], ['.data', 'data']]) {
+// The part that takes the focus, or a touch, is the student's; Compare
+// strategies is one of its own, with the whole screen (no strip above it).
+for (const [selector, pane] of [['.console-pane', 'console'], ['.steps-pane', 'steps'], ['.data', 'data'],
+                                ['.compare', 'compare']]) {
     const part = /** @type {HTMLElement} */ (document.querySelector(selector));
     part.addEventListener('focusin', () => enter(pane));
     part.addEventListener('pointerdown', () => enter(pane));

@@ -521,6 +521,13 @@ function webDriverPage(call, close) {
         async screenshot(file) {
             fs.writeFileSync(file, Buffer.from(await call('GET', '/screenshot'), 'base64'));
         },
+        // WebDriver's Print Page, A4 (21 x 29.7 cm), where the driver has it.
+        async pdf(file, { margin = null } = {}) {
+            const edge = margin === null ? 1 : Number.parseFloat(margin.top) / 10;
+            const printed = await call('POST', '/print', { page: { width: 21, height: 29.7 },
+                                                           margin: { top: edge, bottom: edge, left: edge, right: edge } });
+            fs.writeFileSync(file, Buffer.from(printed, 'base64'));
+        },
         close,
     };
 }

@@ -224,6 +224,10 @@ describe(`the strategies compared in ${engine}`, () => {
                 await answer(page, '3', 'waiting', 2);
                 if (language === 'ko')
                     await page.click('#language');
+                // On a phone, from the steps, whose strip of the console
+                // stays above them.
+                if (width < 800)
+                    await page.click('.panes a[data-pane="steps"]');
                 await page.click('#compare summary');
                 await page.waitFor(() => document.querySelectorAll('#compare tr[data-strategy]').length === 4, 20000);
                 const broken = await page.evaluate(() => {
@@ -248,6 +252,12 @@ describe(`the strategies compared in ${engine}`, () => {
                     // As wide as it needs: wider than the steps' column was.
                     const tableWidth = await page.evaluate(() => document.querySelector('#compare table').offsetWidth);
                     assert.ok(tableWidth > 500, `the table is ${tableWidth} px wide`);
+                } else {
+                    // On a phone, Compare has the screen: no strip of the
+                    // console stays above it.
+                    assert.equal(await page.evaluate(() => document.body.dataset.pane), 'compare');
+                    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.console-pane')).position),
+                                 'static');
                 }
                 if (process.env.GJ_SCREENSHOT && engine === 'chromium')
                     await page.screenshot(process.env.GJ_SCREENSHOT.replace(/\.png$/, `-compare-${width}-${language}.png`));

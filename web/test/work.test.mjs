@@ -249,6 +249,20 @@ describe(`the student's work checked in ${engine}`, () => {
         }
     });
 
+    it('opens Check my work with one tap on a phone, the strip coming once the finger is up', async () => {
+        const page = await openPage({ width: 390, height: 844, touch: engine === 'chromium' });
+        await answer(page, '3', 'waiting', 2);
+        assert.equal(await page.evaluate(() => document.body.dataset.strip), 'off');
+        if (engine === 'chromium')
+            await page.tap('#check summary');
+        else
+            await page.click('#check summary');
+        await page.waitFor(() => document.body.dataset.strip === 'on', 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('check').open), true);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
     it('lays out a search\'s fields a row a candidate, and a Tab from the heading finds the first', async () => {
         for (const [width, height] of [[1280, 900], [390, 844]]) {
             const page = await openPage({ width, height });
