@@ -86,6 +86,26 @@ function element(tag, text = '', className = '') {
     return made;
 }
 
+/**
+ * A sentence of the comparison as a paragraph (or another element), each
+ * figure in it kept whole on its line: a browser may break 9.11e-14 after
+ * its minus.
+ * @param {string} tag
+ * @param {string} text
+ */
+function withFigures(tag, text) {
+    const made = document.createElement(tag);
+    for (const [k, part] of text.split(/(-?\d+(?:\.\d+)?e[+-]\d+)/).entries()) {
+        if (k % 2 === 1) {
+            const figure = element('span', part, 'figure');
+            made.append(figure);
+        } else if (part !== '') {
+            made.append(part);
+        }
+    }
+    return made;
+}
+
 /** A figure of the comparison: three significant digits, 0 as 0. @param {number} value */
 export const figure = value => (Number.isNaN(value) ? 'nan' : !Number.isFinite(value) ? 'inf'
     : value === 0 ? '0' : value.toExponential(2));
@@ -163,7 +183,7 @@ async function show() {
         element('p', t('compareSaid', arithmeticName(chosen))),
         scroll,
         element('p', compared.parted < 0 ? t('compareSame') : t('compareParted', compared.parted + 1)),
-        element('p', t('compareCondition', figure(compared.condition))),
+        withFigures('p', t('compareCondition', figure(compared.condition))),
         chart(compared),
         ...inverse(compared));
 }
@@ -261,7 +281,7 @@ function chart(compared) {
         line({ x, y: height - 6, 'text-anchor': 'middle', class: 'name' }, 'text').textContent =
             t(STRATEGY_SHORT_NAMES[strategy.rule]);
     });
-    const said = element('figcaption', t('compareChartSaid', compared.strategies.map(strategy =>
+    const said = withFigures('figcaption', t('compareChartSaid', compared.strategies.map(strategy =>
         `${strategyName(strategy.rule)}: ${strategy.failed !== null ? t('chartFailed', strategy.failed)
                                                                    : figure(strategy.error)}`)));
     said.id = 'compare-chart-said';

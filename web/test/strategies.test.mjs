@@ -232,10 +232,12 @@ describe(`the strategies compared in ${engine}`, () => {
                 await page.waitFor(() => document.querySelectorAll('#compare tr[data-strategy]').length === 4, 20000);
                 const broken = await page.evaluate(() => {
                     const found = [];
-                    for (const cell of document.querySelectorAll('#compare th, #compare td')) {
+                    for (const cell of document.querySelectorAll('#compare th, #compare td, #compare p, #compare figcaption')) {
                         const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
                         for (let node = walker.nextNode(); node !== null; node = walker.nextNode())
-                            for (const word of node.data.matchAll(/\S+/g)) {
+                            // A word: a run of letters, digits and signs; a line
+                            // may break at a blank or before a bracket.
+                            for (const word of node.data.matchAll(/[^\s(]+|\([^\s(]*/g)) {
                                 const range = document.createRange();
                                 range.setStart(node, word.index);
                                 range.setEnd(node, word.index + word[0].length);
