@@ -80,11 +80,12 @@ update-reports: build
 	python3 tests/e2e/test_program.py --program $(BUILD)/gauss-jordan --update-reports
 	@git --no-pager diff --stat -- tests/e2e/reports
 
-# The page's copy of the report's layout (web/layout.js) written anew from
-# the program's tables, after a change of its texts; git shows what changed.
+# The page's copy of the report's layout (web/report/layout.js) written anew
+# from the program's tables, after a change of its texts; git shows what
+# changed.
 update-layout: build
-	$(BUILD)/tests/write-layout web/layout.js
-	@git --no-pager diff --stat -- web/layout.js
+	$(BUILD)/tests/write-layout web/report/layout.js
+	@git --no-pager diff --stat -- web/report/layout.js
 
 # The Windows program, cross-built with MinGW-w64, its tests run under Wine.
 test-windows:
@@ -197,15 +198,17 @@ serve-web: web
 # The WebAssembly program's unit tests (the readers, the number writer) and
 # the whole end-to-end suite under node's WASI; its reports held against
 # the native ones; then the page's tests that need no browser under node
-# (the kept session, the page's texts) and the page suite (every other
-# web/test/*.test.mjs) in each browser of WEB_BROWSERS, spaces or commas
+# (web/test/node/) and the page suite (web/test/page/) in each browser of
+# WEB_BROWSERS, spaces or commas
 # between them: chromium, firefox, webkit. Chromium's run leaves a
 # screenshot in build-wasm/screenshot.png.
 WEB_BROWSERS ?= chromium firefox webkit
 comma := ,
 web_browsers = $(subst $(comma), ,$(WEB_BROWSERS))
-NODE_TESTS = check.test.mjs checker.test.mjs compare.test.mjs engine.test.mjs explain.test.mjs fractions.test.mjs session.test.mjs steplog.test.mjs texts.test.mjs worker.test.mjs
-PAGE_TESTS = $(filter-out $(NODE_TESTS),$(notdir $(wildcard web/test/*.test.mjs)))
+# The tests are found by their folder: web/test/node/ needs no browser,
+# web/test/page/ a browser.
+NODE_TESTS = $(patsubst web/test/%,%,$(sort $(wildcard web/test/node/*.test.mjs)))
+PAGE_TESTS = $(patsubst web/test/%,%,$(sort $(wildcard web/test/page/*.test.mjs)))
 test-web:
 	@tools/install-deps web $(call web_engine_parts,$(web_browsers))
 	@$(MAKE) program

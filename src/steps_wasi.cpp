@@ -1,6 +1,6 @@
 // steps_wasi.cpp - the step log of the WebAssembly program: the records are
 // written into a block of the program's own memory, step_record_doubles
-// a record (web/steplog.js reads them), and handed to the host a block at a time
+// a record (web/report/steplog.js reads them), and handed to the host a block at a time
 // through the one import "gauss_jordan_steps.flush": at the end of each
 // report (step_end), and whenever the block is full. A call per step across to the
 // host would cost the page's worker more than the recording itself.

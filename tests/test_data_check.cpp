@@ -160,7 +160,7 @@ std::string large()
 }
 
 // Files that a student pastes into the page, which the page's checker
-// (web/test/checker.test.mjs) reads from the same bytes with the same
+// (web/test/node/checker.test.mjs) reads from the same bytes with the same
 // table: a reading that fits no buffer, a number of any length.
 TEST(DataCheck, LargeFiles)
 {

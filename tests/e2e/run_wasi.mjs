@@ -2,14 +2,14 @@
 // as a native program runs: standard input, output and error are the
 // process's, the current folder is the program's "." (where it finds
 // matrix.txt), and the exit status is the program's. The program's step log
-// is kept as the page's worker keeps it (web/steplog.js), a block at a
+// is kept as the page's worker keeps it (web/report/steplog.js), a block at a
 // time, so that node's run pays for it as the page's does.
 //
 //   node --no-warnings run_wasi.mjs PROGRAM.wasm [ARGUMENTS...]
 import { readFile } from 'node:fs/promises';
 import { WASI } from 'node:wasi';
 
-import { StepLog, stepImports } from '../../web/steplog.js';
+import { StepLog, stepImports } from '../../web/report/steplog.js';
 
 const [program, ...args] = process.argv.slice(2);
 const wasi = new WASI({

@@ -178,7 +178,7 @@ async function round(browser, server) {
     // (its note on the sample) and the other language's table, come before
     // the first reading of the memory: the report's growth is the report's.
     await page.waitFor(() => /9/.test(document.getElementById('file-note').textContent), 60000);
-    await page.evaluate(() => import('./texts-ko.js').then(() => true));
+    await page.evaluate(() => import('./common/texts-ko.js').then(() => true));
     const longTasks = await page.evaluate(() => {
         if (!(PerformanceObserver.supportedEntryTypes ?? []).includes('longtask'))
             return false;
@@ -266,9 +266,9 @@ async function round(browser, server) {
     // step with a search and a pass, every figure typed and wrong, so that
     // every slip is run; and the comparison in each arithmetic, the slowest.
     const work = await page.evaluate(async (file, seeds) => {
-        const { loadEngine } = await import('./engine.js');
-        const { compareStrategies } = await import('./compare.js');
-        const { checkStep, fieldsOf } = await import('./check.js');
+        const { loadEngine } = await import('./student/engine.js');
+        const { compareStrategies } = await import('./student/compare.js');
+        const { checkStep, fieldsOf } = await import('./student/check.js');
         const engine = await loadEngine();
         const bytes = new TextEncoder().encode(file);
         const run = engine.run(bytes, 8);
@@ -292,7 +292,7 @@ async function round(browser, server) {
                 compare = Math.max(compare, performance.now() - started);
             }
         // Every seed's matrix from 0 up, the slowest of them.
-        const { differingMatrix } = await import('./exercise.js');
+        const { differingMatrix } = await import('./student/exercise.js');
         let seed = 0;
         for (let k = 0; k < seeds; ++k) {
             const started = performance.now();

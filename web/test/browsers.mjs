@@ -113,7 +113,7 @@ async function launchPuppeteer(engine, lang, downloads, forcedColors, hostAlias)
 const puppeteerKeys = { Control: 'Control', Shift: 'Shift', Meta: 'Meta', Alt: 'Alt' };
 
 // A wait's look in the page: met also once the page has met an error that
-// no code caught (web/errors.js keeps them), which then fails the wait at
+// no code caught (web/app/errors.js keeps them), which then fails the wait at
 // once with the error, where the wait would otherwise run out its time.
 // The look is the test's function, sent as its source; one that asks for
 // the errors itself is left to them.

@@ -132,8 +132,8 @@ export async function openTab(page, { width = 1280, height = 900 } = {}) {
     return tab;
 }
 
-// What went wrong on the page that no code caught (web/errors.js keeps it).
-export const pageErrors = page => page.evaluate(() => window.pageErrors ?? ['web/errors.js did not run']);
+// What went wrong on the page that no code caught (web/app/errors.js keeps it).
+export const pageErrors = page => page.evaluate(() => window.pageErrors ?? ['web/app/errors.js did not run']);
 
 // The whole kept session as the console shows it (the page lays out only
 // the lines in view).
@@ -196,7 +196,7 @@ export async function editData(page, text) {
 // Waits until the data file kept in the browser is the text: the keep that
 // an edit asks for, done.
 export const kept = (page, text) => page.waitFor(async text => {
-    const { recall } = await import('./store.js');
+    const { recall } = await import('./datafile/store.js');
     const file = await recall('data-file');
     return file !== undefined && new TextDecoder().decode(file.bytes) === text;
 }, 10000, text);

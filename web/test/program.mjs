@@ -13,10 +13,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { WASI } from 'node:wasi';
 
-import { session } from '../session.js';
-import { findTitles, rawChunk } from '../shape.js';
-import { StepLog, stepImports } from '../steplog.js';
-import { addSteps } from '../steps.js';
+import { session } from '../session/session.js';
+import { findTitles, rawChunk } from '../report/shape.js';
+import { StepLog, stepImports } from '../report/steplog.js';
+import { addSteps } from '../steps/steps.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const site = path.resolve(process.env.GJ_SITE ?? path.join(here, '..', '..', 'build-wasm', 'site'));
@@ -59,5 +59,5 @@ export function keptReport(matrix, n) {
     chunk.titles = findTitles(output, chunk.feeds, new Uint8Array(0)).titles;
     addSteps(session.run, records);
     session.append(chunk, null, new TextEncoder().encode(matrix));
-    return /** @type {import('../session.js').Report} */ (session.reports.at(-1));
+    return /** @type {import('../session/session.js').Report} */ (session.reports.at(-1));
 }

@@ -21,8 +21,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 
 // The site in the folder `site` on a port of 127.0.0.1 of its own (so that
 // what a page keeps in the browser is kept for that port alone). Below
-// /without-NAME/ it is served without the file NAME, as a host that lacks
-// it, below /slow-NAME/ with NAME two seconds late, as a slow network
+// /without-NAME/ it is served without the file NAME (in whichever folder),
+// as a host that lacks it, below /slow-NAME/ with NAME two seconds late, as a slow network
 // gives it, below /without-simd/ to a page whose browser seems to have no
 // WebAssembly SIMD (WebAssembly.validate refuses every module), below
 // /held/ with the page's modules held back until server.release() (its
@@ -49,7 +49,7 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
         const without = name.match(/^\/without-([^/]+)(\/.*)$/);
         if (without) {
             name = without[2];
-            if (name === '/' + without[1]) {
+            if (path.posix.basename(name) === without[1]) {
                 response.writeHead(404, { 'content-type': 'text/html' }).end('<h1>Not Found</h1>');
                 return;
             }
@@ -57,7 +57,7 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
         const slow = name.match(/^\/slow-([^/]+)(\/.*)$/);
         if (slow) {
             name = slow[2];
-            if (name === '/' + slow[1])
+            if (path.posix.basename(name) === slow[1])
                 await new Promise(resolve => setTimeout(resolve, 2000));
         }
         if (name === '/probe/' || name === '/probe/index.html') {

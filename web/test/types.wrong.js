@@ -1,10 +1,10 @@
 // types.wrong.js - calls that the page's types must refuse, each marked as
 // an expected error: `make check-web-types` fails as soon as the types let
 // one of them through.
-import { say } from '../announce.js';
-import { t } from '../language.js';
-import { session } from '../session.js';
-import { textIn } from '../texts.js';
+import { say } from '../console/announce.js';
+import { t } from '../common/language.js';
+import { session } from '../session/session.js';
+import { textIn } from '../common/texts.js';
 
 // @ts-expect-error a line is a number
 session.line('not a line');

@@ -4,5 +4,5 @@ import { parentPort } from 'node:worker_threads';
 
 globalThis.postMessage = (message, transfer) => parentPort.postMessage(message, transfer);
 globalThis.onmessage = null;
-await import('../worker.js');
+await import('../program/worker.js');
 parentPort.on('message', data => globalThis.onmessage({ data }));

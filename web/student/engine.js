@@ -1,0 +1,162 @@
+// engine.js - the program's elimination over its rules (engine.wasm,
+// web/student/engine_wasm.cpp), run beside the report and never in it: a pivot
+// rule, an arithmetic (IEEE double, or k digits rounded or chopped) and a
+// slip, the rule with one change in one step. What it did comes back as
+// the program's own would: its step log's records, read as a report's
+// steps are (steps.js), the matrices it left, the pair after the step
+// asked for, and the largest entry of A after each forward pass.
+//
+//   const engine = await Engine.create(module);   or await loadEngine() in the page
+//   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
+import { RECORD_WIDTH } from '../report/layout.js';
+import { readSteps } from '../steps/steps.js';
+
+/** @typedef {'none' | 'partial' | 'scaled' | 'complete'} Rule */
+/**
+ * The slips, in the order of src/elimination.h's Slip.
+ * @typedef {'none' | 'scalesAgain' | 'scalesUnmoved' | 'noAbsolute' | 'unscaled' | 'rowsAbove' | 'lowerOfTie' |
+ *           'sign' | 'upsideDown' | 'leftOnly' | 'divideFirst' | 'unexchangedRight'} Slip
+ */
+/**
+ * Where a slip is made, or which step's pair is kept: the scale factors,
+ * column p's search and pass below the pivot, column p's pass above it,
+ * the divisions.
+ * @typedef {{ phase: 'scales' | 'forward' | 'backward' | 'divisions', column: number }} Place
+ */
+/**
+ * How to run: the rule, the digits (0: IEEE double) and whether they are
+ * chopped, the slip and where, the step whose pair to keep, and whether
+ * the slip without absolute values in a search takes the scale factors
+ * without them too (each row's largest entry) or as the rule has them.
+ * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place | null,
+ *             signedScales?: boolean }} Way
+ */
+/**
+ * A run: its steps as a report's are read; A as read (rounded to the
+ * digits); A and B as the divisions left them (B the inverse); the pair
+ * [A, B] after the step kept (null where no step was asked for); the
+ * largest |a_ij| of A as loaded and after each forward pass; the pivot of
+ * each column.
+ * @typedef {{ steps: import('../steps/steps.js').ReportSteps, records: Float64Array, loaded: number[][], left: number[][],
+ *             right: number[][], pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
+ */
+
+export const RULES = /** @type {Rule[]} */ (['none', 'partial', 'scaled', 'complete']);
+export const SLIPS = /** @type {Slip[]} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled',
+                                             'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst',
+                                             'unexchangedRight']);
+const PHASES = ['scales', 'forward', 'backward', 'divisions'];
+// The trace's events of src/elimination.h, and 3 for the divisions.
+const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
+export const MOST_SIZE = 16;
+// The k-digit arithmetic's digits (src/arithmetic.h).
+export const FEWEST_DIGITS = 2;
+export const MOST_DIGITS = 8;
+const ERRNO_BADF = 8;
+
+const loading = {
+    /** @type {Promise<Engine> | null} */
+    engine: null,                 // the page's engine, fetched the first time it is asked for
+};
+
+/**
+ * engine.wasm's exports.
+ * @typedef {{ memory: WebAssembly.Memory, room: (size: number) => number,
+ *             run: (...numbers: number[]) => number, records: () => number, loaded: () => number, left: () => number,
+ *             right: () => number, pair: () => number, largest: () => number, pivots: () => number }} EngineExports
+ */
+
+export class Engine {
+    /** @param {WebAssembly.Instance} instance */
+    constructor(instance) {
+        this.exports = /** @type {EngineExports} */ (/** @type {unknown} */ (instance.exports));
+    }
+
+    // The C library's stream calls that the module links but never makes
+    // (see engine_wasm.cpp) fail if they ever are.
+    /** @param {WebAssembly.Module} module */
+    static async create(module) {
+        const fail = () => ERRNO_BADF;
+        const imports = { wasi_snapshot_preview1: { fd_close: fail, fd_seek: fail, fd_write: fail } };
+        return new Engine(await WebAssembly.instantiate(module, imports));
+    }
+
+    /**
+     * The elimination of the data file's first n*n numbers, as the program
+     * reads them, the way asked for.
+     * @param {Uint8Array} file
+     * @param {number} n
+     * @param {Way} way
+     * @returns {Run}
+     */
+    run(file, n, way = {}) {
+        const { rule = 'scaled', digits = 0, chopping = false, slip = 'none', at = { phase: 'scales', column: 0 },
+                keep = null, signedScales = false } = way;
+        if (n < 1 || n > MOST_SIZE)
+            throw new RangeError(`the engine runs sizes 1 to ${MOST_SIZE}, not ${n}`);
+        const { exports } = this;
+        const room = exports.room(file.length);
+        if (room === 0 && file.length > 0)
+            throw new Error('no room for the data file');
+        new Uint8Array(exports.memory.buffer, room, file.length).set(file);
+        const count = exports.run(file.length, n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
+                                  PHASES.indexOf(at.phase), at.column, keep === null ? -1 : EVENTS[keep.phase] ?? -2,
+                                  keep === null ? -1 : keep.column, signedScales ? 1 : 0);
+        if (count < 0)
+            throw new RangeError(refused(count, { n, rule, digits, slip, at, keep }));
+        const doubles = (/** @type {number} */ pointer, /** @type {number} */ length) =>
+            Array.from(new Float64Array(exports.memory.buffer, pointer, length));
+        const square = (/** @type {number[]} */ values) =>
+            Array.from({ length: n }, (_, r) => values.slice(r * n, r * n + n));
+        const records = new Float64Array(exports.memory.buffer, exports.records(), count * RECORD_WIDTH).slice();
+        const pair = doubles(exports.pair(), 2 * n * n);
+        return {
+            steps: readSteps([records]),
+            records,
+            loaded: square(doubles(exports.loaded(), n * n)),
+            left: square(doubles(exports.left(), n * n)),
+            right: square(doubles(exports.right(), n * n)),
+            pair: keep === null ? null : [square(pair.slice(0, n * n)), square(pair.slice(n * n))],
+            largest: doubles(exports.largest(), n),
+            pivots: doubles(exports.pivots(), n),
+        };
+    }
+}
+
+/**
+ * What the module's run() refused, said with the value it refused.
+ * @param {number} code
+ * @param {{ n: number, rule: string, digits: number, slip: string, at: Place, keep: Place | null }} way
+ */
+function refused(code, way) {
+    /** @type {Record<number, string>} */
+    const said = {
+        [-1]: `the engine runs sizes 1 to ${MOST_SIZE}, not ${way.n}`,
+        [-2]: `no pivot rule ${JSON.stringify(way.rule)}: the rules are ${RULES.join(', ')}`,
+        [-3]: `no arithmetic of ${way.digits} digits: 0 (IEEE double) or ${FEWEST_DIGITS} to ${MOST_DIGITS}`,
+        [-4]: `no slip ${JSON.stringify(way.slip)}: the slips are ${SLIPS.join(', ')}`,
+        [-5]: `no phase ${JSON.stringify(way.at.phase)}: the phases are ${PHASES.join(', ')}`,
+        [-6]: `no step ${JSON.stringify(way.keep?.phase)} to keep: the steps are ${PHASES.join(', ')}`,
+    };
+    return said[code] ?? `the engine refused the run (${code})`;
+}
+
+/**
+ * The page's engine: engine.wasm fetched and compiled the first time it is
+ * asked for (a failure is tried again at the next ask).
+ * @param {string} url
+ * @returns {Promise<Engine>}
+ */
+export function loadEngine(url = 'engine.wasm') {
+    loading.engine ??= (async () => {
+        const response = await fetch(url);
+        if (!response.ok)
+            throw Object.assign(new Error(`${url}: HTTP ${response.status} ${response.statusText}`.trim()),
+                                { file: url, status: `${response.status} ${response.statusText}`.trim() });
+        return Engine.create(await WebAssembly.compile(await response.arrayBuffer()));
+    })().catch(error => {
+        loading.engine = null;
+        throw error;
+    });
+    return loading.engine;
+}
