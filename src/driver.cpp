@@ -90,11 +90,11 @@ SavedRowCounts report_matrix(Matrix A, int n, bool saved_rows)
 
         if (saved_rows && saved_rows_fit(n))
             open_saved_rows(n);
-        section_header(texts::section_rule, texts::original);
+        section_header(texts::section_rule, Section::original);
         print_pair(A, B, n);
         gauss_jordan(A, B, s, n);
         normalize_rows(A, B, n);
-        section_header(texts::section_rule, texts::result);
+        section_header(texts::section_rule, Section::result);
         print_pair(A, B, n);
         // Freed before the product is allocated, so that the saved rows are
         // never what keeps a size from fitting.

@@ -17,6 +17,7 @@ enum class PivotRule {
     scaled,     // the largest |a_rp| / s_r, the upper row on a tie: the program's
     complete    // the largest |a_rc| over the rows and columns from p, column by column, the first on a tie
 };
+constexpr PivotRule last_rule = PivotRule::complete;
 
 // A slip that students make, each a change of the rule in one place.
 enum class Slip {
@@ -33,10 +34,12 @@ enum class Slip {
     divide_first,     // a pass: the pivot row divided by its pivot first, as some textbooks do
     unexchanged_right // an exchange: the right-hand side's rows not exchanged
 };
+constexpr Slip last_slip = Slip::unexchanged_right;
 
 // Where a slip is made: the scale factors; column p's search, exchange and
 // pass below the pivot; column p's pass above the pivot; the divisions.
 enum class Phase { scales, forward, backward, divisions };
+constexpr Phase last_phase = Phase::divisions;
 
 struct Method {
     PivotRule rule;

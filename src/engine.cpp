@@ -41,9 +41,9 @@ void gauss_jordan(Matrix A, Matrix B, row_scale s, int n)
     step_report(n);
     Workspace work{s, nullptr, nullptr, nullptr};
     compute_scale_factors(A, work, n, program_method);
-    section_header(texts::section_rule, texts::forward);
+    section_header(texts::section_rule, Section::forward);
     forward_phase(A, B, work, n, program_method, printed);
-    section_header(texts::section_rule, texts::backward);
+    section_header(texts::section_rule, Section::backward);
     backward_phase(A, B, n, program_method, printed);
 }
 

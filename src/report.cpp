@@ -70,10 +70,10 @@ double largest_deviation(Matrix P, int n)
 
 } // namespace
 
-void section_header(const Text &opening_rule, const Text &title)
+void section_header(const Text &opening_rule, Section section)
 {
     put_text(opening_rule);
-    put_text(title);
+    put_text(section_title(section));
     put_text(texts::section_rule);
 }
 
@@ -157,7 +157,7 @@ void verify_inverse(Matrix C, Matrix B, int n)
 
     step_check(largest_deviation(P, n));
 
-    section_header(texts::verification_rule, texts::verification);
+    section_header(texts::verification_rule, Section::verification);
     put_text(texts::verification_note);
     for (int i = 0; i < n; ++i) {
         put_row(P[i], n, FieldFormat::product_entry);

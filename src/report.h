@@ -8,8 +8,23 @@
 #include "matrix.h"
 #include "texts.h"
 
-// Opening rule, title, section_rule.
-void section_header(const Text &opening_rule, const Text &title);
+// The sections of a report, in the order written; the page names them in
+// this order (web/report/layout.cpp writes its table from them).
+enum class Section { original, forward, backward, result, verification };
+constexpr Section last_section = Section::verification;
+
+// A section's title: "1. Original", ...
+constexpr const Text &section_title(Section section)
+{
+    return section == Section::original   ? texts::original
+           : section == Section::forward  ? texts::forward
+           : section == Section::backward ? texts::backward
+           : section == Section::result   ? texts::result
+                                          : texts::verification;
+}
+
+// Opening rule, the section's title, section_rule.
+void section_header(const Text &opening_rule, Section section);
 
 // The pair printout: pair_title, then each row of left beside right.
 void print_pair(Matrix left, Matrix right, int n);

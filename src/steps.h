@@ -2,10 +2,12 @@
 // the code that does it, with the very doubles it uses, for the web page's
 // steps. The report never shows it.
 //
-// One source file per build stands behind these calls, as behind the
+// One recorder per build stands behind these calls, as behind the
 // platform's: steps_off.cpp in the native program (every call does
-// nothing), steps_wasi.cpp in the WebAssembly program (each call goes to the
-// host, the page's worker or node's runner), and the tests' own recorder.
+// nothing); in the WebAssembly program each call is a record
+// (steps_record.h), which steps_wasi.cpp hands to the host (the page's
+// worker or node's runner) a block at a time; the page's engine.wasm keeps
+// the records for the page; and the tests have their own recorder.
 #ifndef GAUSS_JORDAN_STEPS_H
 #define GAUSS_JORDAN_STEPS_H
 

@@ -261,8 +261,8 @@ const english = {
     checkArithmetic: (name, row, column) => `Only this entry of ${name} differs, row ${row}, column ${column}, and no ` +
                                             'slip explains it: an arithmetic slip.',
     checkNoSlip: 'None of the slips that the page knows explains your figures: look again at the first that differs.',
-    checkDivideFirst: 'Your figures divide the pivot row by its pivot first, as some textbooks do. The page follows ' +
-                      'the program\u2019s order: each row is divided by its pivot last, at 4. Result.',
+    checkDivideFirst: result => 'Your figures divide the pivot row by its pivot first, as some textbooks do. The page ' +
+                                `follows the program\u2019s order: each row is divided by its pivot last, at ${result}.`,
     slipScalesAgain: 'the scale factors taken again from the current rows',
     slipScalesUnmoved: 'the scale factors not moved with their rows in an exchange',
     slipNoAbsolute: 'the scale factors or the measures without absolute values',

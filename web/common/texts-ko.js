@@ -273,8 +273,8 @@ const korean = {
     checkArithmetic: (name, row, column) => `${name}에서 ${row}행 ${column}열의 원소 하나만 다르고, 어떤 실수로도 ` +
                                             '설명되지 않습니다: 계산 실수입니다.',
     checkNoSlip: '페이지가 아는 실수 중 어느 것도 넣은 수를 설명하지 못합니다: 처음으로 다른 수를 다시 보세요.',
-    checkDivideFirst: '넣은 수는 어떤 교과서처럼 피벗 행을 먼저 피벗으로 나눕니다. 이 페이지는 프로그램의 순서를 ' +
-                      '따릅니다: 각 행은 마지막에, 4. Result에서 피벗으로 나눕니다.',
+    checkDivideFirst: result => '넣은 수는 어떤 교과서처럼 피벗 행을 먼저 피벗으로 나눕니다. 이 페이지는 프로그램의 순서를 ' +
+                                `따릅니다: 각 행은 마지막에, ${result}에서 피벗으로 나눕니다.`,
     slipScalesAgain: '배율을 지금의 행에서 다시 구했을 때',
     slipScalesUnmoved: '행 교환에서 배율을 그 행과 함께 옮기지 않았을 때',
     slipNoAbsolute: '배율이나 측도를 절댓값 없이 구했을 때',

@@ -1,7 +1,10 @@
-// layout.cpp - writes web/report/layout.js, what the page knows of the report's
-// layout and of the step log's records, from the program's own tables: the
-// texts (src/texts.h), the field width (src/number.h) and the record kinds
-// (src/steps.h). So the page has no copy of its own to keep in step.
+// layout.cpp - writes web/report/layout.js, what the page knows of the
+// program from the program's own tables: the sections (src/report.h) and
+// the texts (src/texts.h), the field width (src/number.h), the record
+// kinds (src/steps.h), the engine's rules, slips and phases
+// (src/elimination.h), the digits of its arithmetic (src/arithmetic.h) and
+// what engine.wasm takes and refuses (web/student/engine_wasm.h). So the
+// page has no copy of its own to keep in step.
 //
 //   write-layout FILE            writes FILE
 //   write-layout --check FILE    fails, saying so, where FILE is not what it would write
@@ -10,24 +13,80 @@
 // file anew after a change of the program's texts.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "arithmetic.h"
+#include "elimination.h"
+#include "engine_wasm.h"
 #include "number.h"
+#include "report.h"
 #include "steps.h"
 #include "texts.h"
 
 namespace {
 
-// The sections in the order the report writes them, by the names the page
-// gives them: the page's tests hold the program's output to this order.
-struct Section {
+// A name that the page gives a value of one of the program's enums. Each
+// table lists every value of its enum, in its order: a value added to an
+// enum without its name here fails the build, at this place.
+struct Named {
     const char *name;
-    Text title;
+    int value;
 };
-constexpr Section sections[] = {
-    {"original", texts::original},         {"forward", texts::forward}, {"backward", texts::backward},
-    {"result", texts::result},             {"verification", texts::verification},
+
+constexpr bool names_every(const Named *table, std::size_t count, int last)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        if (table[k].value != static_cast<int>(k))
+            return false;
+    return static_cast<int>(count) == last + 1;
+}
+
+constexpr Named sections[] = {
+    {"original", static_cast<int>(Section::original)}, {"forward", static_cast<int>(Section::forward)},
+    {"backward", static_cast<int>(Section::backward)}, {"result", static_cast<int>(Section::result)},
+    {"verification", static_cast<int>(Section::verification)},
+};
+static_assert(names_every(sections, std::size(sections), static_cast<int>(last_section)), "every section has the page's name, in order");
+
+constexpr Named rules[] = {
+    {"none", static_cast<int>(PivotRule::none)}, {"partial", static_cast<int>(PivotRule::partial)},
+    {"scaled", static_cast<int>(PivotRule::scaled)}, {"complete", static_cast<int>(PivotRule::complete)},
+};
+static_assert(names_every(rules, std::size(rules), static_cast<int>(last_rule)), "every pivot rule has the page's name, in order");
+
+constexpr Named slips[] = {
+    {"none", static_cast<int>(Slip::none)},
+    {"scalesAgain", static_cast<int>(Slip::scales_again)},
+    {"scalesUnmoved", static_cast<int>(Slip::scales_unmoved)},
+    {"noAbsolute", static_cast<int>(Slip::no_absolute)},
+    {"unscaled", static_cast<int>(Slip::unscaled)},
+    {"rowsAbove", static_cast<int>(Slip::rows_above)},
+    {"lowerOfTie", static_cast<int>(Slip::lower_of_tie)},
+    {"sign", static_cast<int>(Slip::sign)},
+    {"upsideDown", static_cast<int>(Slip::upside_down)},
+    {"leftOnly", static_cast<int>(Slip::left_only)},
+    {"divideFirst", static_cast<int>(Slip::divide_first)},
+    {"unexchangedRight", static_cast<int>(Slip::unexchanged_right)},
+};
+static_assert(names_every(slips, std::size(slips), static_cast<int>(last_slip)), "every slip has the page's name, in order");
+
+constexpr Named phases[] = {
+    {"scales", static_cast<int>(Phase::scales)}, {"forward", static_cast<int>(Phase::forward)},
+    {"backward", static_cast<int>(Phase::backward)}, {"divisions", static_cast<int>(Phase::divisions)},
+};
+static_assert(names_every(phases, std::size(phases), static_cast<int>(last_phase)), "every phase has the page's name, in order");
+
+// The step whose pair a run keeps, for each phase the page names a place by.
+constexpr KeptStep kept_of_phase[] = {KeptStep::none, KeptStep::forward_pass, KeptStep::backward_pass,
+                                      KeptStep::divisions};
+static_assert(std::size(kept_of_phase) == std::size(phases), "each phase keeps one step's pair");
+
+constexpr Named refusals[] = {
+    {"size", static_cast<int>(Refusal::size)},     {"rule", static_cast<int>(Refusal::rule)},
+    {"digits", static_cast<int>(Refusal::digits)}, {"slip", static_cast<int>(Refusal::slip)},
+    {"phase", static_cast<int>(Refusal::phase)},   {"kept", static_cast<int>(Refusal::kept)},
 };
 
 struct Kind {
@@ -39,6 +98,15 @@ constexpr Kind kinds[] = {
     {"pivot", StepKind::pivot},     {"multiplier", StepKind::multiplier}, {"divisor", StepKind::divisor},
     {"check", StepKind::check},     {"column", StepKind::column},
 };
+
+// A table's names as a frozen array of JavaScript strings, typed by them.
+std::string names_of(const Named *table, std::size_t count)
+{
+    std::string out = "Object.freeze(/** @type {const} */ ([";
+    for (std::size_t k = 0; k < count; ++k)
+        out += std::string(k == 0 ? "" : ", ") + "'" + table[k].name + "'";
+    return out + "]))";
+}
 
 constexpr int lines_of(std::string_view text)
 {
@@ -96,15 +164,18 @@ std::string quoted(std::string_view utf8)
 std::string layout()
 {
     std::string out =
-        "// layout.js - the report's layout and the step log's records as the program\n"
-        "// writes them, for the page: written by web/report/layout.cpp from the program's\n"
-        "// own tables (src/texts.h, src/number.h, src/steps.h). Do not edit it:\n"
+        "// layout.js - the report's layout, the step log's records and the engine's\n"
+        "// enums as the program has them, for the page: written by\n"
+        "// web/report/layout.cpp from the program's own tables (src/report.h,\n"
+        "// src/texts.h, src/number.h, src/steps.h, src/elimination.h,\n"
+        "// src/arithmetic.h, web/student/engine_wasm.h). Do not edit it:\n"
         "// `make update-layout` writes it anew, and the suite fails where it differs.\n"
         "\n"
         "/** The sections of a report by name, in the order written: each one's title. */\n"
         "export const SECTIONS = Object.freeze({\n";
-    for (const Section &section : sections)
-        out += std::string("    ") + section.name + ": " + quoted(section.title.utf8) + ",\n";
+    for (const Named &section : sections)
+        out += std::string("    ") + section.name + ": " + quoted(section_title(static_cast<Section>(section.value)).utf8) +
+               ",\n";
     out += "});\n"
            "/** @typedef {keyof typeof SECTIONS} SectionName */\n"
            "\n"
@@ -136,7 +207,27 @@ std::string layout()
         out += std::string("    ") + kind.name + ": " + std::to_string(static_cast<int>(kind.kind)) + ",\n";
     out += "});\n"
            "/** Doubles a record: its kind, column (or the size), row, value, scale factor, measure. */\n"
-           "export const RECORD_WIDTH = " + std::to_string(step_record_doubles) + ";\n";
+           "export const RECORD_WIDTH = " + std::to_string(step_record_doubles) + ";\n"
+           "\n"
+           "/** The engine's pivot rules, slips and phases, each in its enum's order (src/elimination.h). */\n"
+           "export const RULES = " + names_of(rules, std::size(rules)) + ";\n"
+           "export const SLIPS = " + names_of(slips, std::size(slips)) + ";\n"
+           "export const PHASES = " + names_of(phases, std::size(phases)) + ";\n"
+           "/** For a place named by its phase, the step whose pair engine.wasm keeps (-1: none). */\n"
+           "export const KEPT = Object.freeze({";
+    for (std::size_t k = 0; k < std::size(phases); ++k)
+        out += std::string(k == 0 ? " " : ", ") + phases[k].name + ": " +
+               std::to_string(static_cast<int>(kept_of_phase[k]));
+    out += " });\n"
+           "/** What engine.wasm's run refuses, by the code it gives. */\n"
+           "export const REFUSALS = Object.freeze({";
+    for (std::size_t k = 0; k < std::size(refusals); ++k)
+        out += std::string(k == 0 ? " " : ", ") + refusals[k].name + ": " + std::to_string(refusals[k].value);
+    out += " });\n"
+           "/** The digits of k-digit arithmetic (src/arithmetic.h), and the largest size engine.wasm runs. */\n"
+           "export const DIGITS = Object.freeze({ fewest: " + std::to_string(fewest_digits) +
+           ", most: " + std::to_string(most_digits) + " });\n"
+           "export const ENGINE_MOST_SIZE = " + std::to_string(engine_most_size) + ";\n";
     return out;
 }
 

@@ -1,6 +1,8 @@
-// layout.js - the report's layout and the step log's records as the program
-// writes them, for the page: written by web/report/layout.cpp from the program's
-// own tables (src/texts.h, src/number.h, src/steps.h). Do not edit it:
+// layout.js - the report's layout, the step log's records and the engine's
+// enums as the program has them, for the page: written by
+// web/report/layout.cpp from the program's own tables (src/report.h,
+// src/texts.h, src/number.h, src/steps.h, src/elimination.h,
+// src/arithmetic.h, web/student/engine_wasm.h). Do not edit it:
 // `make update-layout` writes it anew, and the suite fails where it differs.
 
 /** The sections of a report by name, in the order written: each one's title. */
@@ -43,3 +45,15 @@ export const STEP = Object.freeze({
 });
 /** Doubles a record: its kind, column (or the size), row, value, scale factor, measure. */
 export const RECORD_WIDTH = 6;
+
+/** The engine's pivot rules, slips and phases, each in its enum's order (src/elimination.h). */
+export const RULES = Object.freeze(/** @type {const} */ (['none', 'partial', 'scaled', 'complete']));
+export const SLIPS = Object.freeze(/** @type {const} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled', 'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst', 'unexchangedRight']));
+export const PHASES = Object.freeze(/** @type {const} */ (['scales', 'forward', 'backward', 'divisions']));
+/** For a place named by its phase, the step whose pair engine.wasm keeps (-1: none). */
+export const KEPT = Object.freeze({ scales: -1, forward: 1, backward: 2, divisions: 3 });
+/** What engine.wasm's run refuses, by the code it gives. */
+export const REFUSALS = Object.freeze({ size: -1, rule: -2, digits: -3, slip: -4, phase: -5, kept: -6 });
+/** The digits of k-digit arithmetic (src/arithmetic.h), and the largest size engine.wasm runs. */
+export const DIGITS = Object.freeze({ fewest: 2, most: 8 });
+export const ENGINE_MOST_SIZE = 16;

@@ -12,6 +12,7 @@
 //   figuresFor(step, engine, way) -> the step's figures in a run of the engine, by field key
 import { characterAt } from '../datafile/checker.js';
 import { entryName, rowName } from '../steps/explain.js';
+import { SECTIONS } from '../report/layout.js';
 import { exactRun } from '../steps/fractions.js';
 import { candidatesOf, operationsOf } from '../steps/steps.js';
 import { textIn } from '../common/texts.js';
@@ -637,7 +638,7 @@ export function checkStep(step, texts, options) {
             slips.push(slip);
     }
     if (slips.includes('divideFirst'))
-        sentences.push(t('checkDivideFirst'));
+        sentences.push(t('checkDivideFirst', SECTIONS.result));
     const named = /** @type {Array<keyof typeof SLIP_NAMES>} */ (slips.filter(slip => slip !== 'divideFirst' && slip !== 'none'));
     if (named.length > 0)
         sentences.push(t('checkSlips', named.map(slip => t(SLIP_NAMES[slip]))));

@@ -13,6 +13,7 @@ import { rowName } from '../steps/explain.js';
 import { byId } from '../common/dom.js';
 import { loadEngine } from './engine.js';
 import { languageCode, onLanguage, t } from '../common/language.js';
+import { MOST_SIZE } from '../steps/fractions.js';
 import { fieldsOfLine } from '../report/shape.js';
 import { session } from '../session/session.js';
 import { stepsOf } from '../steps/steps.js';
@@ -20,8 +21,6 @@ import { onPane, onStep, stepInView } from '../steps/stepview.js';
 import * as view from '../console/view.js';
 
 /** @typedef {import('../steps/steps.js').Step} Step */
-
-const MOST_SIZE = 8;              // sizes the check is made for
 
 const checking = {
     panel: /** @type {HTMLDetailsElement} */ (byId('check')),

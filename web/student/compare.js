@@ -11,7 +11,7 @@
 //   compareStrategies(file, n, arithmetic, engine) -> a Comparison, or { refused: key }
 //   largestRelativeError(X, E)
 import { RULES } from './engine.js';
-import { abs, add, exactInverse, exactMatrix, fromDouble, mul, norm, sub, toNumber } from '../steps/fractions.js';
+import { abs, add, exactInverse, exactMatrix, fromDouble, MOST_SIZE, mul, norm, sub, toNumber } from '../steps/fractions.js';
 
 /** @typedef {import('../steps/fractions.js').Fraction} Fraction */
 /**
@@ -28,7 +28,9 @@ import { abs, add, exactInverse, exactMatrix, fromDouble, mul, norm, sub, toNumb
  *   parted: the first column (from 0) where the strategies' pivots part, by row or by column, or -1
  */
 
-export const MOST_SIZE = 8;       // sizes the comparison is made for
+// The sizes the comparison is made for: those of the exact fractions,
+// which give the exact inverse it needs.
+export { MOST_SIZE };
 
 const MINUS_ONE = { num: -1n, den: 1n };
 const ZERO = { num: 0n, den: 1n };

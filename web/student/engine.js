@@ -8,20 +8,16 @@
 //
 //   const engine = await Engine.create(module);   or await loadEngine() in the page
 //   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
-import { RECORD_WIDTH } from '../report/layout.js';
+import { DIGITS, ENGINE_MOST_SIZE, KEPT, PHASES, RECORD_WIDTH, REFUSALS, RULES, SLIPS } from '../report/layout.js';
 import { readSteps } from '../steps/steps.js';
 
-/** @typedef {'none' | 'partial' | 'scaled' | 'complete'} Rule */
-/**
- * The slips, in the order of src/elimination.h's Slip.
- * @typedef {'none' | 'scalesAgain' | 'scalesUnmoved' | 'noAbsolute' | 'unscaled' | 'rowsAbove' | 'lowerOfTie' |
- *           'sign' | 'upsideDown' | 'leftOnly' | 'divideFirst' | 'unexchangedRight'} Slip
- */
+/** @typedef {typeof RULES[number]} Rule  a pivot rule, as the program's enum has them (layout.js) */
+/** @typedef {typeof SLIPS[number]} Slip  a slip, the same way */
 /**
  * Where a slip is made, or which step's pair is kept: the scale factors,
  * column p's search and pass below the pivot, column p's pass above it,
  * the divisions.
- * @typedef {{ phase: 'scales' | 'forward' | 'backward' | 'divisions', column: number }} Place
+ * @typedef {{ phase: typeof PHASES[number], column: number }} Place
  */
 /**
  * How to run: the rule, the digits (0: IEEE double) and whether they are
@@ -41,17 +37,11 @@ import { readSteps } from '../steps/steps.js';
  *             right: number[][], pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
  */
 
-export const RULES = /** @type {Rule[]} */ (['none', 'partial', 'scaled', 'complete']);
-export const SLIPS = /** @type {Slip[]} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled',
-                                             'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst',
-                                             'unexchangedRight']);
-const PHASES = ['scales', 'forward', 'backward', 'divisions'];
-// The trace's events of src/elimination.h, and 3 for the divisions.
-const EVENTS = { scales: -1, forward: 1, backward: 2, divisions: 3 };
-export const MOST_SIZE = 16;
-// The k-digit arithmetic's digits (src/arithmetic.h).
-export const FEWEST_DIGITS = 2;
-export const MOST_DIGITS = 8;
+// The program's own (layout.js, written from its enums): no copy here.
+export { RULES, SLIPS };
+export const MOST_SIZE = ENGINE_MOST_SIZE;
+export const FEWEST_DIGITS = DIGITS.fewest;
+export const MOST_DIGITS = DIGITS.most;
 const ERRNO_BADF = 8;
 
 const loading = {
@@ -100,7 +90,7 @@ export class Engine {
             throw new Error('no room for the data file');
         new Uint8Array(exports.memory.buffer, room, file.length).set(file);
         const count = exports.run(file.length, n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
-                                  PHASES.indexOf(at.phase), at.column, keep === null ? -1 : EVENTS[keep.phase] ?? -2,
+                                  PHASES.indexOf(at.phase), at.column, keep === null ? KEPT.scales : KEPT[keep.phase] ?? -2,
                                   keep === null ? -1 : keep.column, signedScales ? 1 : 0);
         if (count < 0)
             throw new RangeError(refused(count, { n, rule, digits, slip, at, keep }));
@@ -129,16 +119,17 @@ export class Engine {
  * @param {{ n: number, rule: string, digits: number, slip: string, at: Place, keep: Place | null }} way
  */
 function refused(code, way) {
-    /** @type {Record<number, string>} */
+    /** @type {Record<keyof typeof REFUSALS, string>} */
     const said = {
-        [-1]: `the engine runs sizes 1 to ${MOST_SIZE}, not ${way.n}`,
-        [-2]: `no pivot rule ${JSON.stringify(way.rule)}: the rules are ${RULES.join(', ')}`,
-        [-3]: `no arithmetic of ${way.digits} digits: 0 (IEEE double) or ${FEWEST_DIGITS} to ${MOST_DIGITS}`,
-        [-4]: `no slip ${JSON.stringify(way.slip)}: the slips are ${SLIPS.join(', ')}`,
-        [-5]: `no phase ${JSON.stringify(way.at.phase)}: the phases are ${PHASES.join(', ')}`,
-        [-6]: `no step ${JSON.stringify(way.keep?.phase)} to keep: the steps are ${PHASES.join(', ')}`,
+        size: `the engine runs sizes 1 to ${MOST_SIZE}, not ${way.n}`,
+        rule: `no pivot rule ${JSON.stringify(way.rule)}: the rules are ${RULES.join(', ')}`,
+        digits: `no arithmetic of ${way.digits} digits: 0 (IEEE double) or ${FEWEST_DIGITS} to ${MOST_DIGITS}`,
+        slip: `no slip ${JSON.stringify(way.slip)}: the slips are ${SLIPS.join(', ')}`,
+        phase: `no phase ${JSON.stringify(way.at.phase)}: the phases are ${PHASES.join(', ')}`,
+        kept: `no step ${JSON.stringify(way.keep?.phase)} to keep: the steps are ${PHASES.join(', ')}`,
     };
-    return said[code] ?? `the engine refused the run (${code})`;
+    const refusal = /** @type {Array<keyof typeof REFUSALS>} */ (Object.keys(REFUSALS)).find(name => REFUSALS[name] === code);
+    return refusal === undefined ? `the engine refused the run (${code})` : said[refusal];
 }
 
 /**

@@ -12,9 +12,10 @@
 #include <cstdlib>
 
 #include "elimination.h"
+#include "engine_wasm.h"
 #include "matrix.h"
 #include "scan.h"
-#include "steps.h"
+#include "steps_record.h"
 
 // The module reads a block of memory and never a file (the C library's
 // strtod, which the reader's converter uses, scans through a stream and so
@@ -23,7 +24,7 @@ long read_bytes(int, unsigned char *, std::size_t) { return -1; }
 
 namespace {
 
-constexpr int most_size = 16;
+constexpr int most_size = engine_most_size;
 constexpr std::size_t most_records = 4096;
 
 // The one state of the module: the last run's results, which the page reads.
@@ -43,20 +44,6 @@ struct Results {
 };
 
 Results results;
-
-void add(StepKind kind, double p, double r, double value, double scale, double measure)
-{
-    if (results.count == most_records)
-        return;
-    double *at = results.records + results.count * step_record_doubles;
-    at[0] = static_cast<double>(kind);
-    at[1] = p;
-    at[2] = r;
-    at[3] = value;
-    at[4] = scale;
-    at[5] = measure;
-    ++results.count;
-}
 
 // The largest |a_ij|: NaN once any entry is NaN, which no comparison would keep.
 double largest_entry(Matrix A, int n)
@@ -94,18 +81,17 @@ void traced(TraceEvent event, Matrix A, Matrix B, int n, int p, void *)
 
 } // namespace
 
-// The step log of this module: each record kept for the page.
-void step_report(int n) { add(StepKind::report, n, 0, 0, 0, 0); }
-void step_scale(int r, double scale) { add(StepKind::scale, 0, r, scale, 0, 0); }
-void step_candidate(int p, int r, double entry, double scale, double measure)
+// The step log of this module (steps_record.h): each record kept for the
+// page, and no more than the block holds.
+void keep_step_record(const double (&record)[step_record_doubles])
 {
-    add(StepKind::candidate, p, r, entry, scale, measure);
+    if (results.count == most_records)
+        return;
+    double *at = results.records + results.count * step_record_doubles;
+    for (int k = 0; k < step_record_doubles; ++k)
+        at[k] = record[k];
+    ++results.count;
 }
-void step_pivot(int p, int row) { add(StepKind::pivot, p, row, 0, 0, 0); }
-void step_column(int p, int column) { add(StepKind::column, p, column, 0, 0, 0); }
-void step_multiplier(int p, int r, double multiplier) { add(StepKind::multiplier, p, r, multiplier, 0, 0); }
-void step_divisor(int r, double divisor) { add(StepKind::divisor, 0, r, divisor, 0, 0); }
-void step_check(double largest) { add(StepKind::check, 0, 0, largest, 0, 0); }
 
 // Room for a data file of size bytes; null where there is none.
 extern "C" __attribute__((export_name("room"))) unsigned char *room(std::size_t size)
@@ -118,15 +104,12 @@ extern "C" __attribute__((export_name("room"))) unsigned char *room(std::size_t 
     return results.file;
 }
 
-// What run() refuses, each a count of records no run gives.
-enum Refusal { bad_size = -1, bad_rule = -2, bad_digits = -3, bad_slip = -4, bad_phase = -5, bad_event = -6 };
-
 // One run on the first size bytes of the room, of size n: the rule (0 none,
 // 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double, else
 // fewest_digits to most_digits) and whether they are chopped, the slip
 // (Slip's order) with its phase (Phase's order) and column, and the step
-// whose pair is kept (TraceEvent's order, 3 for the divisions, -1 for
-// none, and its column); and whether the slip no_absolute in a search
+// whose pair is kept (KeptStep: a trace event, the divisions or none) and
+// its column; and whether the slip no_absolute in a search
 // takes the scale factors without absolute values too (the student's own
 // signed s_r) or as the rule has them. The count of records, or a
 // Refusal: a value
@@ -137,17 +120,17 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
                                                       int signed_scales_too)
 {
     if (n < 1 || n > most_size || size > results.room)
-        return bad_size;
-    if (rule < static_cast<int>(PivotRule::none) || rule > static_cast<int>(PivotRule::complete))
-        return bad_rule;
+        return static_cast<int>(Refusal::size);
+    if (rule < 0 || rule > static_cast<int>(last_rule))
+        return static_cast<int>(Refusal::rule);
     if (digits != 0 && (digits < fewest_digits || digits > most_digits))
-        return bad_digits;
-    if (slip < static_cast<int>(Slip::none) || slip > static_cast<int>(Slip::unexchanged_right))
-        return bad_slip;
-    if (phase < static_cast<int>(Phase::scales) || phase > static_cast<int>(Phase::divisions))
-        return bad_phase;
-    if (event < -1 || event > 3)
-        return bad_event;
+        return static_cast<int>(Refusal::digits);
+    if (slip < 0 || slip > static_cast<int>(last_slip))
+        return static_cast<int>(Refusal::slip);
+    if (phase < 0 || phase > static_cast<int>(last_phase))
+        return static_cast<int>(Refusal::phase);
+    if (event < static_cast<int>(KeptStep::none) || event > static_cast<int>(KeptStep::divisions))
+        return static_cast<int>(Refusal::kept);
     Method method{static_cast<PivotRule>(rule), Arithmetic{digits, chopping != 0}, static_cast<Slip>(slip),
                   static_cast<Phase>(phase), slip_column};
     results.count = 0;
@@ -177,7 +160,7 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
     results.pivots[n - 1] = A[n - 1][n - 1];
     backward_phase(A, B, n, method, trace);
     divide_rows(A, B, work, n, method);
-    if (event == 3)
+    if (event == static_cast<int>(KeptStep::divisions))
         copy_pair(A, B, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {

@@ -77,10 +77,11 @@ target_link_options(check PRIVATE -nostartfiles -Wl,--no-entry -Wl,--stack-first
 # Its deepest call, a run of size 16 that reads a number of 100,000
 # digits, takes 1.7 KiB of its stack, measured by web/test/node/engine.test.mjs,
 # which fails past 16 KiB.
-add_executable(engine ${PROJECT_SOURCE_DIR}/web/student/engine_wasm.cpp ${PROJECT_SOURCE_DIR}/src/elimination.cpp
+add_executable(engine ${PROJECT_SOURCE_DIR}/web/student/engine_wasm.cpp ${PROJECT_SOURCE_DIR}/src/steps_record.cpp
+               ${PROJECT_SOURCE_DIR}/src/elimination.cpp
                ${PROJECT_SOURCE_DIR}/src/arithmetic.cpp ${PROJECT_SOURCE_DIR}/src/matrix.cpp
                ${PROJECT_SOURCE_DIR}/src/decimal.cpp ${PROJECT_SOURCE_DIR}/src/scan.cpp)
-target_include_directories(engine PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(engine PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/web/student)
 target_link_libraries(engine PRIVATE gauss_jordan_flags)
 target_compile_options(engine PRIVATE ${GJ_WARNING_FLAGS})
 set(GJ_ENGINE_STACK 65536 CACHE STRING "Bytes of stack for the page's engine")

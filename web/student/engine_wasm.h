@@ -1,0 +1,26 @@
+// engine_wasm.h - what engine.wasm's run() takes and gives that the page
+// must know: the largest size, the step whose pair is kept, and the codes
+// of what it refuses. web/report/layout.cpp writes them into the page's
+// layout.js, so that the page has no copy of its own.
+#ifndef GAUSS_JORDAN_ENGINE_WASM_H
+#define GAUSS_JORDAN_ENGINE_WASM_H
+
+#include "elimination.h"
+
+// The largest size the module runs.
+constexpr int engine_most_size = 16;
+
+// The step whose pair a run keeps: a trace event of the elimination's, or
+// the divisions, or none.
+enum class KeptStep {
+    none = -1,
+    exchange = static_cast<int>(TraceEvent::exchange),
+    forward_pass = static_cast<int>(TraceEvent::forward_pass),
+    backward_pass = static_cast<int>(TraceEvent::backward_pass),
+    divisions
+};
+
+// What run() refuses, each a count of records no run gives.
+enum class Refusal { size = -1, rule = -2, digits = -3, slip = -4, phase = -5, kept = -6 };
+
+#endif
