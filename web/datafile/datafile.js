@@ -24,6 +24,7 @@ import { noteOf } from './checker.js';
 import { byId } from '../common/dom.js';
 import { show } from '../common/language.js';
 import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
+import { failureOf } from '../common/failure.js';
 
 /** @typedef {import('./checker.js').Reading} Reading */
 /** @typedef {[import('../common/texts.js').TextKey, ...(string | number | null)[]]} Sentence  a key of the page's texts and its figures */
@@ -272,7 +273,8 @@ async function loadSample() {
     try {
         pane.sample ??= await /** @type {NonNullable<typeof pane.fetchBytes>} */ (pane.fetchBytes)('matrix.txt');
     } catch (error) {
-        pane.failed = ['couldNotLoad', error.file, error.status];
+        const { file, status } = failureOf(error, 'matrix.txt');
+        pane.failed = ['couldNotLoad', file, status];
         makeNote();
         return false;
     }

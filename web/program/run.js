@@ -23,6 +23,7 @@ import { Packer } from '../report/packer.js';
 import { session } from '../session/session.js';
 import { addSteps } from '../steps/steps.js';
 import * as view from '../console/view.js';
+import { failureOf } from '../common/failure.js';
 
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
@@ -127,7 +128,8 @@ function check() {
         try {
             setChecker(await Checker.create(await compileFile('check.wasm')));
         } catch (error) {
-            checkerFailed(error.file ?? 'check.wasm', error.status ?? String(error));
+            const { file, status } = failureOf(error, 'check.wasm');
+            checkerFailed(file, status);
         }
     })();
     return run.checking;
@@ -246,8 +248,10 @@ export async function start() {
     try {
         compiled = await compile();
     } catch (error) {
-        if (generation === run.generation)
-            setState('ended', 'couldNotLoad', error.file ?? '', error.status ?? String(error));
+        if (generation === run.generation) {
+            const { file, status } = failureOf(error, '');
+            setState('ended', 'couldNotLoad', file, status);
+        }
         return;
     }
     if (generation !== run.generation)

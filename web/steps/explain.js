@@ -70,7 +70,7 @@ function exactOf(step) {
  * @param {ReportSteps} steps
  * @param {ReportSteps['columns'][number]} column
  * @param {import('./steps.js').Candidate[]} candidates  its candidates
- * @param {(key: string, ...figures: any[]) => string} t
+ * @param {(key: import('../common/texts.js').TextKey, ...figures: any[]) => string} t
  * @param {(value: number) => string} figure
  */
 function reasons(steps, column, candidates, t, figure) {
@@ -233,6 +233,8 @@ export function explain(step, options) {
             tell(t(Number.isNaN(check) || !Number.isFinite(check) ? 'stepSingular' : 'stepNearlySingular'), true);
         break;
     }
+    default:
+        unknownStep(step);
     }
     // Where a pivot was 0, every later step of the report says from where
     // its infinities and NaNs come.
@@ -289,5 +291,18 @@ export function told(step, options) {
         return t('toldResult', step.report.number);
     case 'verification':
         return t('toldVerification', step.report.number);
+    default:
+        return unknownStep(step);
     }
+}
+
+/**
+ * A step of a kind that the switches above do not name: the type check
+ * refuses the call where a kind is added and not told (its step is not
+ * never there), and a step that comes anyway is said to be unknown.
+ * @param {never} step
+ * @returns {never}
+ */
+function unknownStep(step) {
+    throw new Error(`a step of a kind the page does not tell: ${JSON.stringify(/** @type {any} */ (step).kind)}`);
 }

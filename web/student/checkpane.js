@@ -19,6 +19,7 @@ import { session } from '../session/session.js';
 import { stepsOf } from '../steps/steps.js';
 import { onPane, onStep, stepInView } from '../steps/stepview.js';
 import * as view from '../console/view.js';
+import { failureOf } from '../common/failure.js';
 
 /** @typedef {import('../steps/steps.js').Step} Step */
 
@@ -238,7 +239,8 @@ async function check() {
     try {
         made = await loadEngine();
     } catch (error) {
-        checking.verdict.replaceChildren(element('p', t('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? '')));
+        const { file, status } = failureOf(error, 'engine.wasm');
+        checking.verdict.replaceChildren(element('p', t('couldNotLoad', file, status)));
         return;
     }
     if (checking.step !== step)

@@ -20,6 +20,7 @@ import { STRATEGY_NAMES, STRATEGY_SHORT_NAMES } from '../common/texts.js';
 import { fixed } from '../report/shape.js';
 import { onStep, stepInView } from '../steps/stepview.js';
 import { printWorksheet } from './worksheet.js';
+import { failureOf } from '../common/failure.js';
 
 /** @typedef {import('./compare.js').Comparison} Comparison */
 /** @typedef {import('./engine.js').Rule} Rule */
@@ -157,8 +158,10 @@ async function show() {
     try {
         made = await comparison();
     } catch (error) {
-        if (drawing === comparing.drawing)
-            comparing.body.replaceChildren(element('p', t('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? '')));
+        if (drawing === comparing.drawing) {
+            const { file, status } = failureOf(error, 'engine.wasm');
+            comparing.body.replaceChildren(element('p', t('couldNotLoad', file, status)));
+        }
         return;
     }
     if (drawing !== comparing.drawing)
@@ -367,7 +370,8 @@ comparing.differing.addEventListener('click', async () => {
         else
             note('differingTypeSize', made.n, seed);
     } catch (error) {
-        say('couldNotLoad', error.file ?? 'engine.wasm', error.status ?? String(error));
+        const { file, status } = failureOf(error, 'engine.wasm');
+        say('couldNotLoad', file, status);
     } finally {
         comparing.differing.disabled = false;
     }
