@@ -80,27 +80,14 @@ Decimal decimal_of(double x, int k)
     return d;
 }
 
-// The exact value m x 10^e rounded to k digits, as the double nearest to it.
+// The exact value m x 10^e rounded to k digits, as the double nearest to
+// it: its digits written out and rounded where a number of the data file
+// is rounded (decimal.h's nearest_double), so that the two roundings of
+// k-digit arithmetic are one.
 double rounded_value(bool negative, std::int64_t m, int e, Arithmetic arithmetic)
 {
     if (m == 0)
         return negative ? -0.0 : 0.0;
-    int k = arithmetic.digits;
-    int count = digits_of(m);
-    if (count > k) {
-        int drop = count - k;
-        std::int64_t kept = m / powers[drop];
-        std::int64_t rest = m % powers[drop];
-        // Half away from zero: a rest of a half or more carries; chopped, none.
-        if (!arithmetic.chopping && rest * 2 >= powers[drop])
-            ++kept;
-        m = kept;
-        e += drop;
-        if (m == powers[k]) {
-            m = powers[k - 1];
-            ++e;
-        }
-    }
     char text[20];
     int length = digits_of(m);
     for (int at = length - 1; at >= 0; --at) {
@@ -108,7 +95,8 @@ double rounded_value(bool negative, std::int64_t m, int e, Arithmetic arithmetic
         m /= 10;
     }
     // 0.d1 d2 ... x 10^(e + length) is m x 10^e.
-    return nearest_double(negative, text, length, static_cast<std::int64_t>(e) + length);
+    return nearest_double(negative, text, length, static_cast<std::int64_t>(e) + length, arithmetic.digits,
+                          arithmetic.chopping);
 }
 
 // a + b exactly, then rounded; both of k digits (decimal_of). a's digits

@@ -175,13 +175,15 @@ bool read_number_to(ByteSource &data, double &value, int digits, bool chopping)
     return true;
 }
 
-double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent)
+double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent, int round_to, bool chopping)
 {
     Digits d;
     d.count = 0;
     d.sticky = false;
     for (int k = 0; k < count && k < kept_digits; ++k)
         d.text[2 + d.count++] = digits[k];
+    if (round_to > 0)
+        round_digits(d, exponent, round_to, chopping);
     double magnitude = magnitude_of(d, exponent);
     return negative ? -magnitude : magnitude;
 }

@@ -23,7 +23,11 @@ bool read_number_to(ByteSource &data, double &value, int digits, bool chopping);
 
 // The nearest double to the decimal 0.d1 d2 ... x 10^exponent, its count
 // digits given as ASCII, the first of them not 0: infinite or zero beyond
-// the double's range, as a number of the data file is.
-double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent);
+// the double's range, as a number of the data file is. With round_to, the
+// decimal is first rounded to that many significant digits, half away
+// from zero or chopped toward zero, as read_number_to rounds a number of
+// the data file: the one rounding of k-digit arithmetic (arithmetic.h).
+double nearest_double(bool negative, const char *digits, int count, std::int64_t exponent, int round_to = 0,
+                      bool chopping = false);
 
 #endif

@@ -302,7 +302,7 @@ const english = {
     compareHide: 'Hide',
     compareShowInverse: strategy => `Show the inverse of ${strategy}`,
     compareHideInverse: strategy => `Hide the inverse of ${strategy}`,
-    comparePivotAt: (row, column) => `R${row} (column ${column})`,
+    comparePivotAt: (row, column) => `${row} (column ${column})`,
     compareInverseOf: strategy => `The inverse of ${strategy}, as the console writes the program\u2019s:`,
     compareWorksheetOf: strategy => `${strategy} on the worksheet`,
     compareFailed: column => `Meets a pivot of 0 in column ${column}.`,

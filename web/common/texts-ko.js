@@ -314,7 +314,7 @@ const korean = {
     compareHide: '숨기기',
     compareShowInverse: strategy => `${strategy}의 역행렬 보기`,
     compareHideInverse: strategy => `${strategy}의 역행렬 숨기기`,
-    comparePivotAt: (row, column) => `R${row} (${column}열)`,
+    comparePivotAt: (row, column) => `${row} (${column}열)`,
     compareInverseOf: strategy => `${strategy}의 역행렬, 콘솔이 프로그램의 것을 쓰듯이:`,
     compareWorksheetOf: strategy => `연습지에 ${strategy}`,
     compareFailed: column => `${column}열에서 피벗 0을 만납니다.`,

@@ -24,7 +24,7 @@
 //   onDraw(listener), onMarks(marks), redraw(), drawn(), pageText(pageLine)
 //   setCover(line, step), coveredFrom(), stepCovered(line)
 import { onLanguage, t } from '../common/language.js';
-import { widthOf } from '../session/lines.js';
+import { widthOf } from '../report/shape.js';
 import { session } from '../session/session.js';
 
 /** @typedef {import('../session/session.js').Place} Place */

@@ -3,7 +3,7 @@
 import { byId } from '../common/dom.js';
 import { placeName } from './goto.js';
 import { clear, onLanguage, show, t } from '../common/language.js';
-import { widthOf } from '../session/lines.js';
+import { widthOf } from '../report/shape.js';
 import { session } from '../session/session.js';
 import * as view from '../console/view.js';
 

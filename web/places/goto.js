@@ -8,7 +8,7 @@
 //
 //   placeName(line), reportName(report)
 import { byId } from '../common/dom.js';
-import { rowName } from '../steps/explain.js';
+import { rowName } from '../common/names.js';
 import { onLanguage, t } from '../common/language.js';
 import { session } from '../session/session.js';
 import { stepsOf } from '../steps/steps.js';

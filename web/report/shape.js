@@ -5,7 +5,7 @@
 // output that carry the titles found in them. The worker, the session,
 // Find and the announcer all read the report through here.
 //
-//   sectionNamed(title), isRule(text), fixed(value), rowWidth(n), fieldsOfLine(text, decimals)
+//   sectionNamed(title), isRule(text), fixed(value), rowWidth(n), fieldsOfLine(text, decimals), widthOf(character)
 //   sizeOfRow(text), reportSize(n)
 //   findTitles(block, feeds, carried), rawChunk(bytes, output), packedChunk(packer, carried, takeSpare)
 import { FIELD_WIDTH, PAIR_TITLE, SECTIONS, SEPARATOR } from './layout.js';
@@ -71,14 +71,30 @@ export function fieldsOfLine(text, decimals = 5) {
                                                      text: found[0] }));
 }
 
-// Bytes of code page 949 of a text of Hangul and ASCII: two a syllable.
-const bytesOf = (/** @type {string} */ text) => [...text].reduce((sum, character) =>
-    sum + ((character.codePointAt(0) ?? 0) >= 0x1100 ? 2 : 1), 0);
+/**
+ * A character's columns on a Korean console, which are its bytes in code
+ * page 949 for the Hangul and ASCII of the report: two for a wide
+ * character (every Hangul syllable is one), one for the rest.
+ * @param {string} character
+ */
+export const widthOf = character => ((character.codePointAt(0) ?? 0) >= 0x1100 ? 2 : 1);
+
+// Bytes of code page 949 of a text of Hangul and ASCII.
+const bytesOf = (/** @type {string} */ text) => [...text].reduce((sum, character) => sum + widthOf(character), 0);
 
 /**
  * A double with the report's five decimals, rounded as the program rounds
  * (the exact binary value, ties to even), and spelled as it spells the
  * values that are no numbers.
+ *
+ * The page writes figures of its own (the steps pane, Compare, the
+ * worksheet, a LaTeX copy) in its main thread, at once, where no module of
+ * the program's runs: the program's writer (src/number.cpp) lives in the
+ * worker's instance. Built into a module of the page's alone it weighed
+ * 17 KB, which the steps pane would wait for; measured under node, this
+ * function writes a figure in about 0.6 µs. So the page keeps it, held to
+ * the program's writer figure for figure (fractions.test.mjs: 400 numbers
+ * of every size as the program prints them, and the ties).
  * @param {number} value
  */
 export function fixed(value) {

@@ -16,6 +16,8 @@
 //   bytesOf(line), range(line), lineAt(offset), startOf(line), isPageLine(line), hasEcho(line),
 //   holdsNothing()
 
+import { widthOf } from '../report/shape.js';
+
 /** @typedef {{ line: number, column: number }} Place */
 /** @typedef {(pageLine: { run: number }) => string} PageText  the text of a line of the page's own */
 
@@ -282,10 +284,6 @@ function whole(bytes) {
     return at > bytes.length ? bytes.subarray(0, at - 2) : bytes;
 }
 
-// Typed text in columns: two for a wide character (every Hangul syllable
-// is one), one for the rest.
-/** @param {string} character */
-export const widthOf = character => ((character.codePointAt(0) ?? 0) >= 0x1100 ? 2 : 1);
 
 /** @param {string} text */
 function typedWidth(text) {

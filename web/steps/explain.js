@@ -7,14 +7,14 @@
 // here reads the document: the pane renders what this gives.
 //
 //   explain(step, options) -> Part[], explanationText(step, options), told(step, options)
-//   rowName(r), entryName(r, c)
 import { exactRun, fraction, MOST_SIZE } from './fractions.js';
 import { fixed } from '../report/shape.js';
-import { candidatesOf, operationsOf } from './steps.js';
+import { candidatesOf, operationsOf } from '../report/records.js';
+import { entryName, rowName, subscript } from '../common/names.js';
 import { textIn } from '../common/texts.js';
 
 /** @typedef {import('./steps.js').Step} Step */
-/** @typedef {import('./steps.js').ReportSteps} ReportSteps */
+/** @typedef {import('../report/records.js').ReportSteps} ReportSteps */
 /** @typedef {import('./fractions.js').Fraction} Fraction */
 /**
  * How a step is told: in which language, with whole doubles, with exact
@@ -39,13 +39,6 @@ const explained = {
     exact: null,                  // the exact run of the report asked for last
 };
 
-const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
-/** @param {number} k */
-const subscript = k => String(k).replace(/\d/g, digit => SUBSCRIPTS[Number(digit)]);
-/** Row r (from 0) as the student writes it: R₁. @param {number} r */
-export const rowName = r => `R${subscript(r + 1)}`;
-/** An entry's name, a₁,₁. @param {number} r @param {number} c */
-export const entryName = (r, c) => `a${subscript(r + 1)},${subscript(c + 1)}`;
 /** @param {number} r */
 const latexRow = r => `R_{${r + 1}}`;
 
@@ -69,7 +62,7 @@ function exactOf(step) {
  * NaN never takes the pivot, and row k's own NaN keeps it.
  * @param {ReportSteps} steps
  * @param {ReportSteps['columns'][number]} column
- * @param {import('./steps.js').Candidate[]} candidates  its candidates
+ * @param {import('../report/records.js').Candidate[]} candidates  its candidates
  * @param {(key: import('../common/texts.js').TextKey, ...figures: any[]) => string} t
  * @param {(value: number) => string} figure
  */

@@ -9,7 +9,7 @@
 //   onStep(listener), onPane(listener), stepInView(), paneMade()
 import { say } from '../console/announce.js';
 import { stepOptions } from './choices.js';
-import { byId } from '../common/dom.js';
+import { byId, element } from '../common/dom.js';
 import { explain, explanationText, told } from './explain.js';
 import { MOST_SIZE } from './fractions.js';
 import { BEFORE_PRODUCT, TRACE_LINES } from '../report/layout.js';
@@ -63,19 +63,6 @@ export function onPane(listener) {
 
 /** The step in view, as the pane shows it. */
 export const stepInView = () => pane.step;
-
-/**
- * @param {string} tag
- * @param {string} text
- * @param {string} [className]
- */
-function element(tag, text = '', className = '') {
-    const made = document.createElement(tag);
-    made.textContent = text;
-    if (className !== '')
-        made.className = className;
-    return made;
-}
 
 /** @param {Part} part */
 function partElement(part) {

@@ -11,10 +11,10 @@
 //   checkStep(step, typed, options) -> Verdict
 //   figuresFor(step, engine, way) -> the step's figures in a run of the engine, by field key
 import { characterAt } from '../datafile/checker.js';
-import { entryName, rowName } from '../steps/explain.js';
+import { entryName, readRow, rowName, subscript } from '../common/names.js';
 import { SECTIONS } from '../report/layout.js';
 import { exactRun } from '../steps/fractions.js';
-import { candidatesOf, operationsOf } from '../steps/steps.js';
+import { candidatesOf, operationsOf } from '../report/records.js';
 import { textIn } from '../common/texts.js';
 
 /** @typedef {import('../steps/steps.js').Step} Step */
@@ -65,9 +65,6 @@ const SLIP_NAMES = {
     upsideDown: 'slipUpsideDown', leftOnly: 'slipLeftOnly', unexchangedRight: 'slipUnexchangedRight',
 };
 
-const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
-/** @param {number} k */
-const subscript = k => String(k).replace(/\d/g, digit => SUBSCRIPTS[Number(digit)]);
 
 /**
  * What a step holds for the student to write: the scale factors, column
@@ -651,19 +648,6 @@ export function checkStep(step, texts, options) {
              slips };
 }
 
-/**
- * A row as typed for the pivot row: its number (2), or the name the page
- * gives it (R2, R₂).
- * @param {string} text
- * @returns {number | null}
- */
-export function readRow(text) {
-    const found = /^(?:[Rr]\s*)?([0-9]+|[₀-₉]+)$/.exec(text.trim());
-    if (found === null)
-        return null;
-    return Number([...found[1]].map(digit => (digit >= '0' && digit <= '9' ? digit : String(SUBSCRIPTS.indexOf(digit))))
-        .join(''));
-}
 
 /**
  * What was typed for the figure that differs: the field's text, or the

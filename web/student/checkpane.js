@@ -9,8 +9,8 @@
 // (engine.js).
 import { arithmetic, onChoice, practising, stepOptions } from '../steps/choices.js';
 import { checkStep, fieldsOf } from './check.js';
-import { rowName } from '../steps/explain.js';
-import { byId } from '../common/dom.js';
+import { rowName } from '../common/names.js';
+import { byId, element } from '../common/dom.js';
 import { loadEngine } from './engine.js';
 import { languageCode, onLanguage, t } from '../common/language.js';
 import { MOST_SIZE } from '../steps/fractions.js';
@@ -46,19 +46,6 @@ const checking = {
 
 /** @param {Step} step */
 const keyOf = step => `${step.report.run}:${step.report.inRun}:${step.kind}:${step.line}`;
-
-/**
- * @param {string} tag
- * @param {string} text
- * @param {string} [className]
- */
-function element(tag, text = '', className = '') {
-    const made = document.createElement(tag);
-    made.textContent = text;
-    if (className !== '')
-        made.className = className;
-    return made;
-}
 
 /** Why the step in view cannot be checked, or null. @param {Step | null} step */
 function refusal(step) {

@@ -11,7 +11,8 @@ import { say } from '../console/announce.js';
 import { arithmetic, onChoice } from '../steps/choices.js';
 import { compareStrategies, MOST_SIZE } from './compare.js';
 import { putMatrix } from '../datafile/datafile.js';
-import { byId } from '../common/dom.js';
+import { byId, element } from '../common/dom.js';
+import { rowName } from '../common/names.js';
 import { loadEngine } from './engine.js';
 import { differingMatrix, MOST_SEED } from './exercise.js';
 import { onLanguage, show as showText, t } from '../common/language.js';
@@ -75,19 +76,6 @@ const comparing = {
 };
 
 /**
- * @param {string} tag
- * @param {string} text
- * @param {string} [className]
- */
-function element(tag, text = '', className = '') {
-    const made = document.createElement(tag);
-    made.textContent = text;
-    if (className !== '')
-        made.className = className;
-    return made;
-}
-
-/**
  * A sentence of the comparison as a paragraph (or another element), each
  * figure in it kept whole on its line: a browser may break 9.11e-14 after
  * its minus.
@@ -125,7 +113,7 @@ export const strategyName = rule => t(STRATEGY_NAMES[rule]);
  * @param {number} p
  */
 export const pivotName = (strategy, p) => (strategy.rule === 'complete'
-    ? t('comparePivotAt', strategy.pivots[p] + 1, strategy.columns[p] + 1) : `R${strategy.pivots[p] + 1}`);
+    ? t('comparePivotAt', rowName(strategy.pivots[p]), strategy.columns[p] + 1) : rowName(strategy.pivots[p]));
 
 /** The comparison of the report in view, made once for each report and arithmetic. */
 async function comparison() {

@@ -9,7 +9,7 @@
 //   const engine = await Engine.create(module);   or await loadEngine() in the page
 //   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
 import { DIGITS, ENGINE_MOST_SIZE, KEPT, PHASES, RECORD_WIDTH, REFUSALS, RULES, SLIPS } from '../report/layout.js';
-import { readSteps } from '../steps/steps.js';
+import { readSteps } from '../report/records.js';
 
 /** @typedef {typeof RULES[number]} Rule  a pivot rule, as the program's enum has them (layout.js) */
 /** @typedef {typeof SLIPS[number]} Slip  a slip, the same way */
@@ -33,7 +33,7 @@ import { readSteps } from '../steps/steps.js';
  * [A, B] after the step kept (null where no step was asked for); the
  * largest |a_ij| of A as loaded and after each forward pass; the pivot of
  * each column.
- * @typedef {{ steps: import('../steps/steps.js').ReportSteps, records: Float64Array, loaded: number[][], left: number[][],
+ * @typedef {{ steps: import('../report/records.js').ReportSteps, records: Float64Array, loaded: number[][], left: number[][],
  *             right: number[][], pair: [number[][], number[][]] | null, largest: number[], pivots: number[] }} Run
  */
 

@@ -13,21 +13,18 @@
 //   printWorksheet(report, comparison, rule, arithmetic, engine, seed)
 //   worksheetOf(file, n, rule, arithmetic, failed, title, engine) -> the sheet's element, not yet in the page
 //   smallFraction(value)
+import { element } from '../common/dom.js';
 import { t } from '../common/language.js';
+import { rowName, subscript } from '../common/names.js';
 import { STRATEGY_NAMES } from '../common/texts.js';
 import { fixed } from '../report/shape.js';
-import { candidatesOf, operationsOf } from '../steps/steps.js';
+import { candidatesOf, operationsOf } from '../report/records.js';
 
 /** @typedef {import('./engine.js').Rule} Rule */
 /** @typedef {{ digits: number, chopping: boolean }} Arithmetic */
 
 const MOST_DENOMINATOR = 999;
 
-const SUBSCRIPTS = '₀₁₂₃₄₅₆₇₈₉';
-/** @param {number} k */
-const subscript = k => String(k).replace(/\d/g, digit => SUBSCRIPTS[Number(digit)]);
-/** @param {number} r */
-const rowName = r => `R${subscript(r + 1)}`;
 
 /**
  * A double as a fraction of a denominator of at most three digits, where
@@ -65,19 +62,6 @@ function keyFigure(value, arithmetic) {
     if (arithmetic.digits > 0)
         return Number.isFinite(value) ? String(Number(value.toPrecision(arithmetic.digits))) : fixed(value);
     return smallFraction(value) ?? fixed(value);
-}
-
-/**
- * @param {string} tag
- * @param {string} text
- * @param {string} [className]
- */
-function element(tag, text = '', className = '') {
-    const made = document.createElement(tag);
-    made.textContent = text;
-    if (className !== '')
-        made.className = className;
-    return made;
 }
 
 /**
@@ -170,7 +154,7 @@ function blocks(run, n, rule, arithmetic, failed, pairs, check) {
                 ...(rule === 'scaled' ? [fill(c.scale), fill(c.measure)] : [])]]), 'search'));
         }
         const pivot = rule === 'complete'
-            ? t('worksheetPivotAt', filled ? t('comparePivotAt', column.pivot + 1, column.pivotColumn + 1) : '________')
+            ? t('worksheetPivotAt', filled ? t('comparePivotAt', rowName(column.pivot), column.pivotColumn + 1) : '________')
             : `${t('worksheetPivotRow')} ${filled ? rowName(column.pivot) : '________'}`;
         search.push(element('p', pivot));
         made.push(block(t('worksheetSearch', p + 1), ...search));

@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import { exactRun, fraction } from '../../steps/fractions.js';
-import { fixed } from '../../report/shape.js';
+import { PAIR_TITLE, SEPARATOR } from '../../report/layout.js';
+import { fieldsOfLine, fixed } from '../../report/shape.js';
+import { runProgram } from '../program.mjs';
 
 const file = text => new TextEncoder().encode(text);
 const all = list => list.map(fraction);
@@ -74,5 +76,18 @@ describe('the report\'s digits', () => {
         ];
         for (const [hex, text] of cases)
             assert.equal(fixed(bits(hex)), text, hex);
+    });
+
+    it('are the program\'s own, figure for figure, on 400 numbers of every size', () => {
+        // The program writes a data file's numbers in its first printout;
+        // the page writes the same doubles with fixed().
+        let seed = 7;
+        const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+        const numbers = Array.from({ length: 400 }, () =>
+            `${random() < 0.5 ? '-' : ''}${(random() * 10).toFixed(1 + Math.floor(random() * 12))}e${Math.floor(random() * 24) - 12}`);
+        const output = new TextDecoder('euc-kr').decode(runProgram(numbers.join(' '), '20\n-1\n').output).split('\n');
+        const first = output.indexOf(PAIR_TITLE) + 1;
+        const written = output.slice(first, first + 20).flatMap(line => fieldsOfLine(line.split(SEPARATOR)[0]).map(field => field.text));
+        assert.deepEqual(written, numbers.map(text => fixed(Number(text))));
     });
 });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import { RECORD_WIDTH as WIDTH, STEP } from '../../report/layout.js';
-import { candidatesOf, operationsOf, readSteps } from '../../steps/steps.js';
+import { candidatesOf, operationsOf, readSteps } from '../../report/records.js';
 import { runProgram } from '../program.mjs';
 
 // The program run on the data file with the answers; its step log.

@@ -103,7 +103,7 @@ describe(`the strategies compared in ${engine}`, () => {
         // No pivoting loses the first entry of the inverse: an error of 1,
         // and its pivot row parts from the others'.
         assert.equal(await textOf(page, '#compare tr[data-strategy="none"] td:nth-of-type(2)'), '1.00e+0');
-        assert.equal(await textOf(page, '#compare tr[data-strategy="none"] mark'), 'R1');
+        assert.equal(await textOf(page, '#compare tr[data-strategy="none"] mark'), 'R\u2081');
         // The chart says it in words, which the drawing is labelled by.
         const said = await page.evaluate(() => {
             const svg = document.querySelector('#compare svg');
@@ -275,11 +275,11 @@ describe(`the strategies compared in ${engine}`, () => {
         await answer(page, '3', 'waiting', 2);
         await page.click('#compare summary');
         await page.waitFor(() => document.querySelectorAll('#compare tr[data-strategy]').length === 4, 20000);
-        assert.equal(await textOf(page, '#compare tr[data-strategy="complete"] td.pivots'), 'R1 (column 3) R3 (column 2)');
+        assert.equal(await textOf(page, '#compare tr[data-strategy="complete"] td.pivots'), 'R\u2081 (column 3) R\u2083 (column 2)');
         // Only the first column where they part is marked, in every row.
         assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#compare td.pivots')]
             .map(cell => [...cell.querySelectorAll('mark')].map(mark => mark.textContent))),
-                         [['R1'], ['R2'], ['R2'], ['R1 (column 3)']]);
+                         [['R\u2081'], ['R\u2082'], ['R\u2082'], ['R\u2081 (column 3)']]);
         assert.match(await textOf(page, '#compare-body'), /The strategies part at column 1/);
         // The chart: its bars named as the page names the strategies, in a
         // size that reads; its text alternative one sentence.
@@ -385,7 +385,7 @@ describe(`the strategies compared in ${engine}`, () => {
         assert.ok(!partial.headings.includes('Scale factors'));
         // Complete pivoting's pivot by its row and column.
         const complete = await printSheet(page, 'complete');
-        assert.match(complete.key, /Pivot \(its row and its column\): R3 \(column 3\)/);
+        assert.match(complete.key, /Pivot \(its row and its column\): R\u2083 \(column 3\)/);
         // In k digits, k digits: (3, 1), (1, 2) in 3 digits.
         await pasteData(page, '3 1\n1 2\n');
         await answer(page, '2', 'waiting', 3);
