@@ -139,6 +139,17 @@ function blocks(run, n, rule, arithmetic, failed, pairs, check) {
     const filled = pairs !== null;
     const fill = (/** @type {number} */ value) => (filled ? keyFigure(value, arithmetic) : '');
     const { steps } = run;
+    // A pass of column p: its multipliers, then the pair after it.
+    const pass = (/** @type {string} */ heading, /** @type {number} */ p,
+                  /** @type {import('../report/records.js').Records | undefined} */ records,
+                  /** @type {'forward' | 'backward'} */ phase) => {
+        const operations = operationsOf(steps, records);
+        const pair = pairs?.get(`${phase}:${p}`) ?? null;
+        return block(heading, grid(operations.map(({ r }) => `m${subscript(r + 1)}${subscript(p + 1)}`),
+                                   [['', operations.map(({ multiplier }) => fill(multiplier))]]),
+                     element('p', t('worksheetPairAfter')),
+                     pairGrid(filled ? pair?.[0] ?? null : null, pair?.[1] ?? null, n, fill));
+    };
     /** @type {HTMLElement[]} */
     const made = [];
     if (rule === 'scaled')
@@ -162,13 +173,7 @@ function blocks(run, n, rule, arithmetic, failed, pairs, check) {
             made.push(element('p', t('worksheetFailed', p + 1), 'failed'));
             return made;
         }
-        const operations = operationsOf(steps, column.operations);
-        const pair = pairs?.get(`forward:${p}`) ?? null;
-        made.push(block(t('worksheetColumn', p + 1),
-                        grid(operations.map(({ r }) => `m${subscript(r + 1)}${subscript(p + 1)}`),
-                             [['', operations.map(({ multiplier }) => fill(multiplier))]]),
-                        element('p', t('worksheetPairAfter')),
-                        pairGrid(filled ? pair?.[0] ?? null : null, pair?.[1] ?? null, n, fill)));
+        made.push(pass(t('worksheetColumn', p + 1), p, column.operations, 'forward'));
     }
     // The last column has no search: its pivot is what the forward phase
     // left, and a 0 there stops the sheet before the passes above it.
@@ -177,13 +182,7 @@ function blocks(run, n, rule, arithmetic, failed, pairs, check) {
         return made;
     }
     for (let p = n - 1; p >= 1; --p) {
-        const operations = operationsOf(steps, steps.backward[p]);
-        const pair = pairs?.get(`backward:${p}`) ?? null;
-        made.push(block(t('worksheetBackward', p + 1),
-                        grid(operations.map(({ r }) => `m${subscript(r + 1)}${subscript(p + 1)}`),
-                             [['', operations.map(({ multiplier }) => fill(multiplier))]]),
-                        element('p', t('worksheetPairAfter')),
-                        pairGrid(filled ? pair?.[0] ?? null : null, pair?.[1] ?? null, n, fill)));
+        made.push(pass(t('worksheetBackward', p + 1), p, steps.backward[p], 'backward'));
     }
     made.push(block(t('worksheetDivisors'), grid(steps.divisors.map((_, r) => rowName(r)), [['', steps.divisors.map(fill)]])),
               block(t('worksheetInverse'), grid([], run.right.map((values, r) => [rowName(r), values.map(fill)]), 'inverse')),
