@@ -214,38 +214,83 @@ void compute_scale_factors(Matrix A, Workspace &work, int n, const Method &metho
     }
 }
 
+void search_column(Matrix A, Matrix B, Workspace &work, int n, int p, const Method &method, Trace trace)
+{
+    select_pivot(A, B, work, n, p, method, trace);
+}
+
+void pass_below(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace)
+{
+    Slip slip = slip_in(method, Phase::forward, p);
+    if (slip == Slip::divide_first)
+        divide_row(A, B, n, p, method.arithmetic);
+    for (int r = p + 1; r < n; ++r)
+        eliminate_row(A, B, n, p, r, p, method, slip);
+    tell(trace, TraceEvent::forward_pass, A, B, n, p);
+}
+
+void pass_above(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace)
+{
+    Slip slip = slip_in(method, Phase::backward, p);
+    if (slip == Slip::divide_first)
+        divide_row(A, B, n, p, method.arithmetic);
+    // Rows and columns are independent within one pivot column, so the
+    // ascending column order gives the same bits as any other.
+    for (int r = p - 1; r >= 0; --r)
+        eliminate_row(A, B, n, p, r, 0, method, slip);
+    tell(trace, TraceEvent::backward_pass, A, B, n, p);
+}
+
+// The order divide_first's pass of column p: the pivot row divided by its
+// pivot (told as the divisions tell a divisor), then every other row,
+// above and below, cleared by the row it leaves, each whole, in the order
+// of the rows.
+void pass_whole(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace)
+{
+    Slip slip = slip_in(method, Phase::forward, p);
+    step_divisor(p, A[p][p]);
+    if (slip == Slip::left_only) {
+        double pivot = A[p][p];
+        for (int k = 0; k < n; ++k)
+            A[p][k] = divided(method.arithmetic, A[p][k], pivot);
+    } else {
+        divide_row(A, B, n, p, method.arithmetic);
+    }
+    for (int r = 0; r < n; ++r)
+        if (r != p)
+            eliminate_row(A, B, n, p, r, 0, method, slip);
+    tell(trace, TraceEvent::forward_pass, A, B, n, p);
+}
+
 void forward_phase(Matrix A, Matrix B, Workspace &work, int n, const Method &method, Trace trace)
 {
+    if (method.order == Order::divide_first) {
+        for (int p = 0; p < n; ++p) {
+            if (p < n - 1)
+                search_column(A, B, work, n, p, method, trace);
+            pass_whole(A, B, n, p, method, trace);
+        }
+        return;
+    }
     for (int p = 0; p < n - 1; ++p) {
-        select_pivot(A, B, work, n, p, method, trace);
-        Slip slip = slip_in(method, Phase::forward, p);
-        if (slip == Slip::divide_first)
-            divide_row(A, B, n, p, method.arithmetic);
-        for (int r = p + 1; r < n; ++r)
-            eliminate_row(A, B, n, p, r, p, method, slip);
-        tell(trace, TraceEvent::forward_pass, A, B, n, p);
+        search_column(A, B, work, n, p, method, trace);
+        pass_below(A, B, n, p, method, trace);
     }
 }
 
 void backward_phase(Matrix A, Matrix B, int n, const Method &method, Trace trace)
 {
-    for (int p = n - 1; p >= 1; --p) {
-        Slip slip = slip_in(method, Phase::backward, p);
-        if (slip == Slip::divide_first)
-            divide_row(A, B, n, p, method.arithmetic);
-        // Rows and columns are independent within one pivot column, so the
-        // ascending column order gives the same bits as any other.
-        for (int r = p - 1; r >= 0; --r)
-            eliminate_row(A, B, n, p, r, 0, method, slip);
-        tell(trace, TraceEvent::backward_pass, A, B, n, p);
-    }
+    if (method.order == Order::divide_first)
+        return;
+    for (int p = n - 1; p >= 1; --p)
+        pass_above(A, B, n, p, method, trace);
 }
 
 void divide_rows(Matrix A, Matrix B, const Workspace &work, int n, const Method &method)
 {
     Arithmetic arithmetic = method.arithmetic;
     bool right = slip_in(method, Phase::divisions, 0) != Slip::left_only;
-    for (int r = 0; r < n; ++r) {
+    for (int r = 0; r < n && method.order == Order::divisions_last; ++r) {
         // Taken once: dividing A[r][r] by itself first would change the
         // divisor of the rest of the row.
         double pivot = A[r][r];

@@ -41,16 +41,25 @@ constexpr Slip last_slip = Slip::unexchanged_right;
 enum class Phase { scales, forward, backward, divisions };
 constexpr Phase last_phase = Phase::divisions;
 
+// The order of the divisions: the program's, each row divided by its pivot
+// at the end, after the passes above the pivots; or each pivot row divided
+// by its pivot first and its column cleared above and below it in one
+// pass, as many textbooks do Gauss-Jordan, with no pass above the pivots
+// and nothing left to divide at the end.
+enum class Order { divisions_last, divide_first };
+constexpr Order last_order = Order::divide_first;
+
 struct Method {
     PivotRule rule;
     Arithmetic arithmetic;
     Slip slip;
     Phase slip_phase;
     int slip_column;
+    Order order = Order::divisions_last;
 };
 
 // The program's own: scaled partial pivoting in IEEE double, no slip.
-constexpr Method program_method{PivotRule::scaled, ieee_double, Slip::none, Phase::scales, 0};
+constexpr Method program_method{PivotRule::scaled, ieee_double, Slip::none, Phase::scales, 0, Order::divisions_last};
 
 // What the elimination tells its caller after each exchange and each pass
 // (the console prints the pair); null tells nobody.
@@ -82,15 +91,29 @@ void compute_scale_factors(Matrix A, Workspace &work, int n, const Method &metho
 // pivot; A keeps the computed residuals in IEEE double, and a cleared
 // entry is 0 in k-digit arithmetic, as textbooks take it (also under a
 // slip, but for the two that leave another figure there: the sign,
-// 2 a_rp, and the multiplier upside down, a_rp - a_pp^2 / a_rp).
+// 2 a_rp, and the multiplier upside down, a_rp - a_pp^2 / a_rp). In the
+// order divide_first, columns 0 to n-1, each its search (but the last,
+// which has one row) and its whole pass.
 void forward_phase(Matrix A, Matrix B, Workspace &work, int n, const Method &method, Trace trace);
 
-// Columns n-1 down to 1: the pass above the pivot, with no search.
+// Columns n-1 down to 1: the pass above the pivot, with no search; none in
+// the order divide_first.
 void backward_phase(Matrix A, Matrix B, int n, const Method &method, Trace trace);
 
-// Each row of A and B divided by its diagonal entry of A, taken once; then
-// complete pivoting's column exchanges undone in B, which makes it the
-// inverse of the matrix as loaded.
+// Each row of A and B divided by its diagonal entry of A, taken once (in
+// the order divide_first, already done); then complete pivoting's column
+// exchanges undone in B, which makes it the inverse of the matrix as
+// loaded.
 void divide_rows(Matrix A, Matrix B, const Workspace &work, int n, const Method &method);
+
+// The steps of the phases, each alone, to run one step from a state (the
+// page marks a student's sheet so, a step at a time from their figures):
+// column p's pivot search and exchange; its pass below the pivot; its pass
+// above the pivot; its whole pass of the order divide_first (the pivot row
+// divided, then every other row cleared).
+void search_column(Matrix A, Matrix B, Workspace &work, int n, int p, const Method &method, Trace trace);
+void pass_below(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace);
+void pass_above(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace);
+void pass_whole(Matrix A, Matrix B, int n, int p, const Method &method, Trace trace);
 
 #endif

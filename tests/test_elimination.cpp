@@ -240,6 +240,54 @@ TEST(Elimination, EachSlipChangesTheRuleInOnePlace)
     EXPECT_EQ(second[1][1], 3);
 }
 
+// Each pivot row divided first, its column cleared above and below in one
+// pass: (2, 1), (4, 3), worked by hand. Column 1: R1 / 2 = (1, 0.5 | 0.5,
+// 0); R2 - 4 R1 = (0, 1 | -2, 1). Column 2: R2 / 1; R1 - 0.5 R2 = (1, 0 |
+// 1.5, -0.5). No pass above the pivots, nothing left to divide.
+TEST(Elimination, TheOrderThatDividesFirst)
+{
+    Method first = method_of(PivotRule::scaled);
+    first.order = Order::divide_first;
+    Outcome run = eliminate({2, 1, 4, 3}, 2, first, TraceEvent::forward_pass, 1);
+    EXPECT_EQ(run.B, (std::vector<double>{1.5, -0.5, -2, 1}));
+    EXPECT_EQ(run.A, (std::vector<double>{1, 0, 0, 1}));
+    std::vector<double> divisors, multipliers;
+    for (const Step &step : run.steps) {
+        if (step.kind == StepKind::divisor)
+            divisors.push_back(step.value);
+        if (step.kind == StepKind::multiplier)
+            multipliers.push_back(step.value);
+        EXPECT_NE(step.kind == StepKind::multiplier && step.p == 1 && step.r > 1, true);
+    }
+    EXPECT_EQ(divisors, (std::vector<double>{2, 1}));
+    EXPECT_EQ(multipliers, (std::vector<double>{4, 0.5}));
+    EXPECT_EQ(run.pair, (std::vector<double>{1, 0, 0, 1, 1.5, -0.5, -2, 1}));
+    // The sample in 3 digits: the same inverse as the program's order gives,
+    // to its three digits, and the pivot rows the same.
+    Method three = method_of(PivotRule::scaled, Arithmetic{3, false});
+    Method three_first = three;
+    three_first.order = Order::divide_first;
+    Outcome last = eliminate(sample, 3, three), divided = eliminate(sample, 3, three_first);
+    EXPECT_EQ(divided.pivots, last.pivots);
+    for (std::size_t k = 0; k < 9; ++k)
+        EXPECT_NEAR(divided.B[k], last.B[k], 0.02) << k;
+}
+
+// One step from a state, as a sheet is marked: column 2's pass below the
+// pivot of the sample after column 1, from the pair the student wrote.
+TEST(Elimination, OneStepFromAState)
+{
+    Matrix A = make_matrix(3, {2, 1, 1, 0, 3, 5, 0, 1, 1}), B = make_matrix(3, {1, 0, 0, -4, 0, 1, -2, 1, 0});
+    step_log().clear();
+    pass_below(A, B, 3, 1, program_method, Trace{nullptr, nullptr});
+    EXPECT_EQ(entries_of(A, 3)[7], 0.0);
+    EXPECT_EQ(entries_of(A, 3)[8], 1 - (1.0 / 3) * 5);
+    EXPECT_EQ(steps_of(StepKind::multiplier).size(), 1u);
+    EXPECT_EQ(steps_of(StepKind::multiplier)[0].value, 1.0 / 3);
+    free_matrix(A);
+    free_matrix(B);
+}
+
 // In k digits a - m b is rounded twice, the product and then the
 // difference: (3, 3.1), (1, 1) in 2 digits without pivoting, m = 0.33,
 // 0.33 * 3.1 = 1.023 rounds to 1.0, and 1 - 1.0 = 0, where one rounding

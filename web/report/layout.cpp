@@ -78,6 +78,20 @@ constexpr Named phases[] = {
 };
 static_assert(names_every(phases, std::size(phases), static_cast<int>(last_phase)), "every phase has the page's name, in order");
 
+constexpr Named orders[] = {
+    {"divisionsLast", static_cast<int>(Order::divisions_last)}, {"divideFirst", static_cast<int>(Order::divide_first)},
+};
+static_assert(names_every(orders, std::size(orders), static_cast<int>(last_order)),
+              "every order of the divisions has the page's name, in order");
+
+constexpr Named one_steps[] = {
+    {"search", static_cast<int>(OneStep::search)}, {"below", static_cast<int>(OneStep::below)},
+    {"above", static_cast<int>(OneStep::above)},   {"whole", static_cast<int>(OneStep::whole)},
+    {"divisions", static_cast<int>(OneStep::divisions)},
+};
+static_assert(names_every(one_steps, std::size(one_steps), static_cast<int>(last_one_step)),
+              "every step that engine.wasm runs alone has the page's name, in order");
+
 // The step whose pair a run keeps, for each phase the page names a place by.
 constexpr KeptStep kept_of_phase[] = {KeptStep::none, KeptStep::forward_pass, KeptStep::backward_pass,
                                       KeptStep::divisions};
@@ -87,6 +101,7 @@ constexpr Named refusals[] = {
     {"size", static_cast<int>(Refusal::size)},     {"rule", static_cast<int>(Refusal::rule)},
     {"digits", static_cast<int>(Refusal::digits)}, {"slip", static_cast<int>(Refusal::slip)},
     {"phase", static_cast<int>(Refusal::phase)},   {"kept", static_cast<int>(Refusal::kept)},
+    {"order", static_cast<int>(Refusal::order)},   {"step", static_cast<int>(Refusal::step)},
 };
 
 struct Kind {
@@ -213,6 +228,9 @@ std::string layout()
            "export const RULES = " + names_of(rules, std::size(rules)) + ";\n"
            "export const SLIPS = " + names_of(slips, std::size(slips)) + ";\n"
            "export const PHASES = " + names_of(phases, std::size(phases)) + ";\n"
+           "/** The orders of the divisions, and the steps that engine.wasm runs alone from a state. */\n"
+           "export const ORDERS = " + names_of(orders, std::size(orders)) + ";\n"
+           "export const ONE_STEPS = " + names_of(one_steps, std::size(one_steps)) + ";\n"
            "/** For a place named by its phase, the step whose pair engine.wasm keeps (-1: none). */\n"
            "export const KEPT = Object.freeze({";
     for (std::size_t k = 0; k < std::size(phases); ++k)

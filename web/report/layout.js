@@ -50,10 +50,13 @@ export const RECORD_WIDTH = 6;
 export const RULES = Object.freeze(/** @type {const} */ (['none', 'partial', 'scaled', 'complete']));
 export const SLIPS = Object.freeze(/** @type {const} */ (['none', 'scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled', 'rowsAbove', 'lowerOfTie', 'sign', 'upsideDown', 'leftOnly', 'divideFirst', 'unexchangedRight']));
 export const PHASES = Object.freeze(/** @type {const} */ (['scales', 'forward', 'backward', 'divisions']));
+/** The orders of the divisions, and the steps that engine.wasm runs alone from a state. */
+export const ORDERS = Object.freeze(/** @type {const} */ (['divisionsLast', 'divideFirst']));
+export const ONE_STEPS = Object.freeze(/** @type {const} */ (['search', 'below', 'above', 'whole', 'divisions']));
 /** For a place named by its phase, the step whose pair engine.wasm keeps (-1: none). */
 export const KEPT = Object.freeze({ scales: -1, forward: 1, backward: 2, divisions: 3 });
 /** What engine.wasm's run refuses, by the code it gives. */
-export const REFUSALS = Object.freeze({ size: -1, rule: -2, digits: -3, slip: -4, phase: -5, kept: -6 });
+export const REFUSALS = Object.freeze({ size: -1, rule: -2, digits: -3, slip: -4, phase: -5, kept: -6, order: -7, step: -8 });
 /** The digits of k-digit arithmetic (src/arithmetic.h), and the largest size engine.wasm runs. */
 export const DIGITS = Object.freeze({ fewest: 2, most: 8 });
 export const ENGINE_MOST_SIZE = 16;

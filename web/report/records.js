@@ -17,14 +17,16 @@ import { RECORD_WIDTH as WIDTH, STEP } from './layout.js';
  * compared, the row chosen, the chosen row's entry and the row operations
  * below the pivot (and complete pivoting's column, which every other rule
  * leaves at p); the backward phase's row operations by pivot column; the
- * divisors of the rows; the largest |P - I| entry. A report of size 150 has
+ * whole passes of the order that divides first by column; the divisors of
+ * the rows; the largest |P - I| entry. A report of size 150 has
  * some 34,000 records: they stay in the blocks of doubles they came in
  * (each part's first record index in `starts`, `part` the one read last),
  * and candidatesOf and operationsOf make objects of those of one step alone.
  * @typedef {{ n: number, parts: Float64Array[], starts: number[], part: number, scales: number[],
  *             columns: Array<{ p: number, pivot: number, pivotColumn: number, pivotEntry: number, candidates: Records,
  *                              operations: Records }>,
- *             backward: Array<Records | undefined>, divisors: number[], check: number | null }} ReportSteps
+ *             backward: Array<Records | undefined>, whole: Array<Records | undefined>, divisors: number[],
+ *             check: number | null }} ReportSteps
  */
 const read = {
     /** @type {WeakMap<Float64Array[], { partsCount: number, steps: ReportSteps }>} */
@@ -48,7 +50,8 @@ export function readSteps(parts) {
     for (const part of parts)
         starts.push(starts[starts.length - 1] + part.length / WIDTH);
     /** @type {ReportSteps} */
-    const steps = { n: 0, parts: parts.slice(), starts, part: 0, scales: [], columns: [], backward: [], divisors: [], check: null };
+    const steps = { n: 0, parts: parts.slice(), starts, part: 0, scales: [], columns: [], backward: [], whole: [], divisors: [],
+                    check: null };
     const count = starts[starts.length - 1];
     const get = (/** @type {number} */ k, /** @type {number} */ field) => recordField(steps, k, field);
     // A column's candidates, and its row operations of either phase, come
@@ -75,10 +78,12 @@ export function readSteps(parts) {
             steps.scales[r] = value;
         } else if (kind === STEP.candidate) {
             end = runEnd(k, steps.n - p);
-            steps.columns.push({ p, pivot: p, pivotColumn: p, pivotEntry: value, candidates: { from: k, count: end - k },
-                                 operations: { from: k, count: 0 } });
+            // By its column: a step run alone (a search of column 2) has no
+            // column before it.
+            steps.columns[p] = { p, pivot: p, pivotColumn: p, pivotEntry: value, candidates: { from: k, count: end - k },
+                                 operations: { from: k, count: 0 } };
         } else if (kind === STEP.pivot) {
-            const column = steps.columns[steps.columns.length - 1];
+            const column = steps.columns[p];
             column.pivot = r;
             // The chosen row's candidate: where the rows from p down put
             // it, else (a search from another row, as a slip's) looked for.
@@ -89,14 +94,25 @@ export function readSteps(parts) {
                     ++at;
             column.pivotEntry = at < from + length ? get(at, 3) : NaN;
         } else if (kind === STEP.column) {
-            const column = steps.columns[steps.columns.length - 1];
+            const column = steps.columns[p];
             if (column !== undefined)
                 column.pivotColumn = r;
         } else if (kind === STEP.multiplier) {
+            // The whole pass of the order that divides first follows the
+            // divisor of its pivot row, and clears the rows above and below.
+            const whole = k > 0 && get(k - 1, 0) === STEP.divisor && get(k - 1, 2) === p;
             const forward = r > p;
-            end = runEnd(k, forward ? steps.n - p - 1 : p);
-            if (forward)
+            end = runEnd(k, whole ? steps.n - 1 : forward ? steps.n - p - 1 : p);
+            // A pass below the pivot belongs to its column's search, where
+            // there is one; a pass run alone is kept by its column all the
+            // same.
+            if (whole)
+                steps.whole[p] = { from: k, count: end - k };
+            else if (forward && steps.columns[p] !== undefined)
                 steps.columns[p].operations = { from: k, count: end - k };
+            else if (forward)
+                steps.columns[p] = { p, pivot: p, pivotColumn: p, pivotEntry: NaN, candidates: { from: k, count: 0 },
+                                     operations: { from: k, count: end - k } };
             else
                 steps.backward[p] = { from: k, count: end - k };
         } else if (kind === STEP.divisor) {

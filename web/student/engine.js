@@ -7,12 +7,15 @@
 // asked for, and the largest entry of A after each forward pass.
 //
 //   const engine = await Engine.create(module);   or await loadEngine() in the page
-//   engine.run(file, n, { rule, digits, chopping, slip, at, keep }) -> a Run
-import { DIGITS, ENGINE_MOST_SIZE, KEPT, PHASES, RECORD_WIDTH, REFUSALS, RULES, SLIPS } from '../report/layout.js';
+//   engine.run(file, n, { rule, digits, chopping, slip, at, keep, order }) -> a Run
+//   engine.step(state, n, kind, column, way) -> one step from a state
+import { DIGITS, ENGINE_MOST_SIZE, KEPT, ONE_STEPS, ORDERS, PHASES, RECORD_WIDTH, REFUSALS, RULES, SLIPS } from '../report/layout.js';
 import { readSteps } from '../report/records.js';
 
 /** @typedef {typeof RULES[number]} Rule  a pivot rule, as the program's enum has them (layout.js) */
 /** @typedef {typeof SLIPS[number]} Slip  a slip, the same way */
+/** @typedef {typeof ORDERS[number]} Order  an order of the divisions: the program's (divisionsLast), or divideFirst */
+/** @typedef {typeof ONE_STEPS[number]} OneStep  a step that the engine runs alone from a state */
 /**
  * Where a slip is made, or which step's pair is kept: the scale factors,
  * column p's search and pass below the pivot, column p's pass above it,
@@ -21,11 +24,24 @@ import { readSteps } from '../report/records.js';
  */
 /**
  * How to run: the rule, the digits (0: IEEE double) and whether they are
- * chopped, the slip and where, the step whose pair to keep, and whether
- * the slip without absolute values in a search takes the scale factors
- * without them too (each row's largest entry) or as the rule has them.
+ * chopped, the slip and where, the step whose pair to keep, whether the
+ * slip without absolute values in a search takes the scale factors
+ * without them too (each row's largest entry) or as the rule has them,
+ * and the order of the divisions.
  * @typedef {{ rule?: Rule, digits?: number, chopping?: boolean, slip?: Slip, at?: Place, keep?: Place | null,
- *             signedScales?: boolean }} Way
+ *             signedScales?: boolean, order?: Order }} Way
+ */
+/**
+ * A state that a step runs from: the pair [A, B] and the scale factors of
+ * the rows at each place, of the loaded rows where they were loaded, and
+ * without absolute values (these two may be the first, where no slip
+ * needs them).
+ * @typedef {{ pair: [number[][], number[][]], scales: number[], loadedScales?: number[], signedScales?: number[] }} State
+ */
+/**
+ * One step run from a state: its records read as a report's steps are, and
+ * the state after it.
+ * @typedef {{ steps: import('../report/records.js').ReportSteps, records: Float64Array, after: State }} StepRun
  */
 /**
  * A run: its steps as a report's are read; A as read (rounded to the
@@ -52,7 +68,8 @@ const loading = {
 /**
  * engine.wasm's exports.
  * @typedef {{ memory: WebAssembly.Memory, room: (size: number) => number,
- *             run: (...numbers: number[]) => number, records: () => number, loaded: () => number, left: () => number,
+ *             run: (...numbers: number[]) => number, step: (...numbers: number[]) => number, state: () => number,
+ *             records: () => number, loaded: () => number, left: () => number,
  *             right: () => number, pair: () => number, largest: () => number, pivots: () => number }} EngineExports
  */
 
@@ -81,7 +98,7 @@ export class Engine {
      */
     run(file, n, way = {}) {
         const { rule = 'scaled', digits = 0, chopping = false, slip = 'none', at = { phase: 'scales', column: 0 },
-                keep = null, signedScales = false } = way;
+                keep = null, signedScales = false, order = 'divisionsLast' } = way;
         if (n < 1 || n > MOST_SIZE)
             throw new RangeError(`the engine runs sizes 1 to ${MOST_SIZE}, not ${n}`);
         const { exports } = this;
@@ -91,9 +108,9 @@ export class Engine {
         new Uint8Array(exports.memory.buffer, room, file.length).set(file);
         const count = exports.run(file.length, n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
                                   PHASES.indexOf(at.phase), at.column, keep === null ? KEPT.scales : KEPT[keep.phase] ?? -2,
-                                  keep === null ? -1 : keep.column, signedScales ? 1 : 0);
+                                  keep === null ? -1 : keep.column, signedScales ? 1 : 0, ORDERS.indexOf(order));
         if (count < 0)
-            throw new RangeError(refused(count, { n, rule, digits, slip, at, keep }));
+            throw new RangeError(refused(count, { n, rule, digits, slip, at, keep, order }));
         const doubles = (/** @type {number} */ pointer, /** @type {number} */ length) =>
             Array.from(new Float64Array(exports.memory.buffer, pointer, length));
         const square = (/** @type {number[]} */ values) =>
@@ -111,12 +128,56 @@ export class Engine {
             pivots: doubles(exports.pivots(), n),
         };
     }
+
+    /**
+     * One step of size n from a state, the way asked for: column p's
+     * search, its pass below or above the pivot, its whole pass of the
+     * order that divides first, or the divisions. In k digits every figure
+     * of the state is first taken to its digits, as the engine takes a
+     * student's.
+     * @param {State} state
+     * @param {number} n
+     * @param {OneStep} kind
+     * @param {number} column
+     * @param {Way} way
+     * @returns {StepRun}
+     */
+    step(state, n, kind, column, way = {}) {
+        const { rule = 'scaled', digits = 0, chopping = false, slip = 'none', at = { phase: 'scales', column: 0 },
+                signedScales = false, order = 'divisionsLast' } = way;
+        if (n < 1 || n > MOST_SIZE)
+            throw new RangeError(`the engine runs sizes 1 to ${MOST_SIZE}, not ${n}`);
+        const { exports } = this;
+        const block = new Float64Array(exports.memory.buffer, exports.state(), 2 * n * n + 3 * n);
+        block.set([...state.pair[0].flat(), ...state.pair[1].flat(), ...state.scales,
+                   ...(state.loadedScales ?? state.scales), ...(state.signedScales ?? state.scales)]);
+        const count = exports.step(n, RULES.indexOf(rule), digits, chopping ? 1 : 0, SLIPS.indexOf(slip),
+                                   PHASES.indexOf(at.phase), at.column, signedScales ? 1 : 0, ORDERS.indexOf(order),
+                                   ONE_STEPS.indexOf(kind), column);
+        if (count < 0)
+            throw new RangeError(refused(count, { n, rule, digits, slip, at, keep: null, order, kind }));
+        const records = new Float64Array(exports.memory.buffer, exports.records(), count * RECORD_WIDTH).slice();
+        const after = Array.from(new Float64Array(exports.memory.buffer, exports.state(), 2 * n * n + 3 * n));
+        const square = (/** @type {number} */ from) => Array.from({ length: n }, (_, r) => after.slice(from + r * n, from + r * n + n));
+        const scalesAt = (/** @type {number} */ k) => after.slice(2 * n * n + k * n, 2 * n * n + (k + 1) * n);
+        // The records of one step begin with no report: they are read as a
+        // report of size n whose other steps are not there.
+        const report = new Float64Array(RECORD_WIDTH);
+        report[1] = n;
+        const joined = new Float64Array(report.length + records.length);
+        joined.set(report);
+        joined.set(records, report.length);
+        return { steps: readSteps([joined]), records,
+                 after: { pair: [square(0), square(n * n)], scales: scalesAt(0), loadedScales: scalesAt(1),
+                          signedScales: scalesAt(2) } };
+    }
 }
 
 /**
- * What the module's run() refused, said with the value it refused.
+ * What the module's run() or step() refused, said with the value it refused.
  * @param {number} code
- * @param {{ n: number, rule: string, digits: number, slip: string, at: Place, keep: Place | null }} way
+ * @param {{ n: number, rule: string, digits: number, slip: string, at: Place, keep: Place | null, order: string,
+ *           kind?: string }} way
  */
 function refused(code, way) {
     /** @type {Record<keyof typeof REFUSALS, string>} */
@@ -127,6 +188,8 @@ function refused(code, way) {
         slip: `no slip ${JSON.stringify(way.slip)}: the slips are ${SLIPS.join(', ')}`,
         phase: `no phase ${JSON.stringify(way.at.phase)}: the phases are ${PHASES.join(', ')}`,
         kept: `no step ${JSON.stringify(way.keep?.phase)} to keep: the steps are ${PHASES.join(', ')}`,
+        order: `no order of the divisions ${JSON.stringify(way.order)}: the orders are ${ORDERS.join(', ')}`,
+        step: `no step ${JSON.stringify(way.kind)} to run alone: the steps are ${ONE_STEPS.join(', ')}`,
     };
     const refusal = /** @type {Array<keyof typeof REFUSALS>} */ (Object.keys(REFUSALS)).find(name => REFUSALS[name] === code);
     return refusal === undefined ? `the engine refused the run (${code})` : said[refusal];

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "arithmetic.h"
+
 #include "elimination.h"
 #include "engine_wasm.h"
 #include "matrix.h"
@@ -104,22 +106,14 @@ extern "C" __attribute__((export_name("room"))) unsigned char *room(std::size_t 
     return results.file;
 }
 
-// One run on the first size bytes of the room, of size n: the rule (0 none,
-// 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double, else
-// fewest_digits to most_digits) and whether they are chopped, the slip
-// (Slip's order) with its phase (Phase's order) and column, and the step
-// whose pair is kept (KeptStep: a trace event, the divisions or none) and
-// its column; and whether the slip no_absolute in a search
-// takes the scale factors without absolute values too (the student's own
-// signed s_r) or as the rule has them. The count of records, or a
-// Refusal: a value
-// outside its range is never cast into an enum, nor met by a loop that
-// would not end (the k-digit arithmetic's powers of ten end at 18 digits).
-extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, int rule, int digits, int chopping,
-                                                      int slip, int phase, int slip_column, int event, int column,
-                                                      int signed_scales_too)
+namespace {
+
+// What run() and step() both refuse, or 0: a value outside its range is
+// never cast into an enum, nor met by a loop that would not end (the
+// k-digit arithmetic's powers of ten end at 18 digits).
+int refusal(int n, int rule, int digits, int slip, int phase, int order)
 {
-    if (n < 1 || n > most_size || size > results.room)
+    if (n < 1 || n > most_size)
         return static_cast<int>(Refusal::size);
     if (rule < 0 || rule > static_cast<int>(last_rule))
         return static_cast<int>(Refusal::rule);
@@ -129,10 +123,42 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
         return static_cast<int>(Refusal::slip);
     if (phase < 0 || phase > static_cast<int>(last_phase))
         return static_cast<int>(Refusal::phase);
+    if (order < 0 || order > static_cast<int>(last_order))
+        return static_cast<int>(Refusal::order);
+    return 0;
+}
+
+// A figure of a state as the arithmetic takes it: a k-digit number is its
+// own product with 1, and any other value goes to the k-digit number
+// nearest it; in IEEE double, itself.
+double taken(Arithmetic arithmetic, double value)
+{
+    return arithmetic.digits == 0 ? value : product(arithmetic, value, 1.0);
+}
+
+} // namespace
+
+// One run on the first size bytes of the room, of size n: the rule (0 none,
+// 1 partial, 2 scaled, 3 complete), the digits (0: IEEE double, else
+// fewest_digits to most_digits) and whether they are chopped, the slip
+// (Slip's order) with its phase (Phase's order) and column, and the step
+// whose pair is kept (KeptStep: a trace event, the divisions or none) and
+// its column; whether the slip no_absolute in a search takes the scale
+// factors without absolute values too (the student's own signed s_r) or
+// as the rule has them; and the order of the divisions (Order). The count
+// of records, or a Refusal.
+extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, int rule, int digits, int chopping,
+                                                      int slip, int phase, int slip_column, int event, int column,
+                                                      int signed_scales_too, int order)
+{
+    if (int refused = refusal(n, rule, digits, slip, phase, order))
+        return refused;
+    if (size > results.room)
+        return static_cast<int>(Refusal::size);
     if (event < static_cast<int>(KeptStep::none) || event > static_cast<int>(KeptStep::divisions))
         return static_cast<int>(Refusal::kept);
     Method method{static_cast<PivotRule>(rule), Arithmetic{digits, chopping != 0}, static_cast<Slip>(slip),
-                  static_cast<Phase>(phase), slip_column};
+                  static_cast<Phase>(phase), slip_column, static_cast<Order>(order)};
     results.count = 0;
     results.event = static_cast<TraceEvent>(event);
     results.column = column;
@@ -167,6 +193,92 @@ extern "C" __attribute__((export_name("run"))) int run(std::size_t size, int n, 
             results.left[i * n + j] = A[i][j];
             results.right[i * n + j] = B[i][j];
         }
+    std::free(columns);
+    free_vector(signed_scales);
+    free_vector(loaded_scales);
+    free_vector(s);
+    free_matrix(B);
+    free_matrix(A);
+    return static_cast<int>(results.count);
+}
+
+// The state that step() runs from, which the page writes: A, then B (n x n
+// each, row by row), then the scale factors of the rows at each place, of
+// the loaded rows where they were loaded, and without absolute values.
+// step() leaves the state after the step in the same place.
+double state_block[2 * most_size * most_size + 3 * most_size];
+
+extern "C" __attribute__((export_name("state"))) double *state() { return state_block; }
+
+// One step of size n from the state: the method as run() takes it, the
+// step (OneStep) and its column. In k-digit arithmetic every entry of the
+// state is first rounded to its digits, as a student's figures are taken.
+// The step's records (a search's candidates and pivot, a pass's
+// multipliers, the divisions' divisors) as run() keeps them, the state
+// after it in state(), and the pair after it in pair(). The count of
+// records, or a Refusal.
+extern "C" __attribute__((export_name("step"))) int step(int n, int rule, int digits, int chopping, int slip, int phase,
+                                                        int slip_column, int signed_scales_too, int order, int kind,
+                                                        int column)
+{
+    if (int refused = refusal(n, rule, digits, slip, phase, order))
+        return refused;
+    if (kind < 0 || kind > static_cast<int>(last_one_step) || column < 0 || column >= n)
+        return static_cast<int>(Refusal::step);
+    Arithmetic arithmetic{digits, chopping != 0};
+    Method method{static_cast<PivotRule>(rule), arithmetic, static_cast<Slip>(slip), static_cast<Phase>(phase),
+                  slip_column, static_cast<Order>(order)};
+    results.count = 0;
+    results.event = static_cast<TraceEvent>(-1);
+    Matrix A = new_matrix(n), B = new_matrix(n);
+    row_scale s = new_vector(n), loaded_scales = new_vector(n), signed_scales = new_vector(n);
+    int *columns = static_cast<int *>(std::calloc(static_cast<std::size_t>(n), sizeof(int)));
+    if (A == nullptr || B == nullptr || s == nullptr || loaded_scales == nullptr || signed_scales == nullptr ||
+        columns == nullptr)
+        std::abort();
+    const double *at = state_block;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            A[i][j] = taken(arithmetic, *at++);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            B[i][j] = taken(arithmetic, *at++);
+    row_scale scales[] = {s, loaded_scales, signed_scales};
+    for (row_scale each : scales)
+        for (int r = 0; r < n; ++r)
+            each[r] = taken(arithmetic, *at++);
+    for (int p = 0; p < n; ++p)
+        columns[p] = p;
+    Workspace work{s, loaded_scales, columns, signed_scales_too != 0 ? signed_scales : nullptr};
+    Trace nobody{nullptr, nullptr};
+    switch (static_cast<OneStep>(kind)) {
+    case OneStep::search:
+        search_column(A, B, work, n, column, method, nobody);
+        break;
+    case OneStep::below:
+        pass_below(A, B, n, column, method, nobody);
+        break;
+    case OneStep::above:
+        pass_above(A, B, n, column, method, nobody);
+        break;
+    case OneStep::whole:
+        pass_whole(A, B, n, column, method, nobody);
+        break;
+    case OneStep::divisions:
+        divide_rows(A, B, work, n, method);
+        break;
+    }
+    copy_pair(A, B, n);
+    double *out = state_block;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            *out++ = A[i][j];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            *out++ = B[i][j];
+    for (row_scale each : scales)
+        for (int r = 0; r < n; ++r)
+            *out++ = each[r];
     std::free(columns);
     free_vector(signed_scales);
     free_vector(loaded_scales);

@@ -20,7 +20,13 @@ enum class KeptStep {
     divisions
 };
 
-// What run() refuses, each a count of records no run gives.
-enum class Refusal { size = -1, rule = -2, digits = -3, slip = -4, phase = -5, kept = -6 };
+// What run() and step() refuse, each a count of records no run gives.
+enum class Refusal { size = -1, rule = -2, digits = -3, slip = -4, phase = -5, kept = -6, order = -7, step = -8 };
+
+// The one step that step() runs from a state: column p's pivot search and
+// exchange, its pass below the pivot, its pass above it, its whole pass of
+// the order that divides first, or the divisions.
+enum class OneStep { search, below, above, whole, divisions };
+constexpr OneStep last_one_step = OneStep::divisions;
 
 #endif

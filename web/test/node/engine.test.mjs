@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 
+import { operationsOf } from '../../report/records.js';
 import { Engine } from '../../student/engine.js';
 import { RECORD_WIDTH, STEP } from '../../report/layout.js';
 import { fixed } from '../../report/shape.js';
@@ -69,6 +70,33 @@ describe('the elimination beside the report', () => {
         assert.deepEqual(sign.pair, [[[2, 1], [8, 5]], [[1, 0], [2, 1]]]);
         const result = engine.run(file, 2, { keep: { phase: 'divisions', column: 0 } });
         assert.deepEqual(result.pair, [[[1, 0], [0, 1]], [[1.5, -0.5], [-2, 1]]]);
+    });
+
+    it('divides each pivot row first in the order that does, and runs one step from a state', async () => {
+        const engine = await Engine.create(module);
+        // (2, 1), (4, 3) in the order that divides first (test_elimination.cpp
+        // works it): divisors 2 and 1, one multiplier a column, no pass above.
+        const first = engine.run(bytes('2 1\n4 3\n'), 2, { order: 'divideFirst', keep: { phase: 'forward', column: 1 } });
+        assert.deepEqual(first.right, [[1.5, -0.5], [-2, 1]]);
+        assert.deepEqual(first.steps.divisors, [2, 1]);
+        assert.deepEqual([0, 1].map(p => operationsOf(first.steps, first.steps.whole[p]).map(({ r, multiplier }) => [r, multiplier])),
+                         [[[1, 4]], [[0, 0.5]]]);
+        assert.equal(first.steps.backward.length, 0);
+        // Column 2's pass of the sample from the pair after column 1's
+        // exchange, as a student wrote it; then in 2 digits, where the
+        // state's 0.333 is first taken to 0.33.
+        const state = { pair: [[[2, 1, 1], [0, 3, 5], [0, 1, 1]], [[1, 0, 0], [-4, 0, 1], [-2, 1, 0]]], scales: [2, 9, 4] };
+        const below = engine.step(state, 3, 'below', 1);
+        assert.deepEqual(operationsOf(below.steps, below.steps.columns[1].operations).map(({ multiplier }) => multiplier), [1 / 3]);
+        assert.deepEqual(below.after.pair[0][2], [0, 0, 1 - (1 / 3) * 5]);
+        const search = engine.step({ ...state, pair: [[[2, 1, 1], [0, 1, 1], [0, 3, 5]], [[1, 0, 0], [-2, 1, 0], [-4, 0, 1]]],
+                                     scales: [2, 4, 9] }, 3, 'search', 1);
+        assert.equal(search.steps.columns[1].pivot, 2);
+        assert.deepEqual(search.after.scales, [2, 9, 4]);
+        const two = engine.step({ pair: [[[3, 1], [1, 0.333]], [[1, 0], [0, 1]]], scales: [3, 1] }, 2, 'below', 0, { digits: 2 });
+        assert.deepEqual(two.after.pair[0][1], [0, 0]);
+        assert.throws(() => engine.step(state, 3, 'sideways', 0), /no step "sideways" to run alone/);
+        assert.throws(() => engine.run(bytes('2 1\n4 3\n'), 2, { order: 'sometimes' }), /no order of the divisions "sometimes"/);
     });
 
     it('keeps the sign of a zero in k digits, which the console writes as the program does', async () => {
