@@ -10,6 +10,8 @@
 //   fieldsOf(step, language) -> Field[]
 //   checkStep(step, typed, options) -> Verdict
 //   figuresFor(step, engine, way) -> the step's figures in a run of the engine, by field key
+//   readFigure(text), agrees(typed, engine, scale, exact, fractions), largestOf(rows), explains(rule, slip),
+//   SLIP_NAMES                    how a typed figure is read and held, which the sheet's marks share
 import { characterAt } from '../datafile/checker.js';
 import { entryName, readRow, rowName, subscript } from '../common/names.js';
 import { SECTIONS } from '../report/layout.js';
@@ -59,7 +61,7 @@ const MULTIPLIER = /^m\d+$/;
 const SHORT = /** @type {Record<string, import('../common/texts.js').TextKey>} */ ({ pair: 'checkPairShort', inverse: 'checkInverseShort' });
 // The entry that names each slip the verdict can name.
 /** @type {Record<Exclude<Slip, 'none' | 'divideFirst'>, import('../common/texts.js').TextKey>} */
-const SLIP_NAMES = {
+export const SLIP_NAMES = {
     scalesAgain: 'slipScalesAgain', scalesUnmoved: 'slipScalesUnmoved', noAbsolute: 'slipNoAbsolute',
     unscaled: 'slipUnscaled', rowsAbove: 'slipRowsAbove', lowerOfTie: 'slipLowerOfTie', sign: 'slipSign',
     upsideDown: 'slipUpsideDown', leftOnly: 'slipLeftOnly', unexchangedRight: 'slipUnexchangedRight',
@@ -349,7 +351,7 @@ const sameFraction = (a, b) => a.num === b.num && a.den === b.den;
  * @param {Fraction | undefined} exact
  * @param {boolean} fractions  Fractions is on
  */
-function agrees(typed, engine, scale, exact, fractions) {
+export function agrees(typed, engine, scale, exact, fractions) {
     const x = typed.value;
     if (Number.isNaN(engine) || Number.isNaN(x))
         return Number.isNaN(engine) && Number.isNaN(x);
@@ -366,7 +368,7 @@ function agrees(typed, engine, scale, exact, fractions) {
  * no scale for the entries beside it, which are held to the others.
  * @param {number[][]} rows
  */
-const largestOf = rows => rows.reduce((most, row) =>
+export const largestOf = rows => rows.reduce((most, row) =>
     row.reduce((m, value) => (Number.isFinite(value) ? Math.max(m, Math.abs(value)) : m), most), 0);
 
 /**
@@ -450,7 +452,7 @@ function differences(typed, matches, figures) {
  * @param {Map<string, boolean | boolean[][]>} rule
  * @param {Map<string, boolean | boolean[][]>} slip
  */
-function explains(rule, slip) {
+export function explains(rule, slip) {
     let alone = false;
     for (const [key, matched] of rule) {
         const bySlip = /** @type {boolean | boolean[][]} */ (slip.get(key));

@@ -1,0 +1,421 @@
+// marking.js - a whole solution marked as a teacher marks it. The sheet
+// holds every figure a student writes, step by step, on the route they
+// chose (a pivot rule, an arithmetic, an order of the divisions); each step
+// is checked from the student's own figures before it where they wrote
+// them (a block, the pair or the scale factors, counts as theirs when every
+// cell of it is filled), and from the engine's where they did not. So one
+// slip costs the step where it was made, and each later figure that follows
+// rightly from the student's own earlier ones is marked as following. Every
+// step is the engine's own code run from a state (engine.js's step); the
+// comparison of a figure is Check my work's (check.js). Nothing here reads
+// the document.
+//
+//   stepsOfRoute(n, route) -> SheetStep[]     the steps of a sheet, in order, each with its fields
+//   markSheet(sheet, engine) -> Marking        each step's mark and a summary
+
+import { readRow, rowName, subscript } from '../common/names.js';
+import { candidatesOf, operationsOf } from '../report/records.js';
+import { agrees, explains, largestOf, readFigure } from './check.js';
+
+/** @typedef {import('./engine.js').Engine} Engine */
+/** @typedef {import('./engine.js').State} State */
+/** @typedef {import('./engine.js').Slip} Slip */
+/**
+ * The student's route: the pivot rule (complete pivoting is Compare's
+ * alone: a sheet has no place for column exchanges), the arithmetic
+ * (digits 0: IEEE double), and the order of the divisions.
+ * @typedef {{ rule: 'none' | 'partial' | 'scaled', digits: number, chopping: boolean,
+ *             order: 'divisionsLast' | 'divideFirst' }} Route
+ */
+/**
+ * A field of the sheet: its key, its label and its accessible name; a
+ * grid's cells are keys of their own, `${key}.${row}.${column}`.
+ * @typedef {{ key: string, label: string, grid: { rows: number, columns: number } | null }} SheetField
+ */
+/**
+ * A step of the sheet: what it is, its column (p, from 0), and its fields.
+ * @typedef {{ id: string, kind: 'scales' | 'search' | 'below' | 'above' | 'whole' | 'divisions' | 'inverse' |
+ *                                'verification', p: number, fields: SheetField[] }} SheetStep
+ */
+/**
+ * A sheet: the matrix as the program reads it (its data file's bytes and
+ * size), the route, and what was typed, by field or cell key.
+ * @typedef {{ file: Uint8Array, n: number, route: Route, figures: Map<string, string> }} Sheet
+ */
+/**
+ * A step's mark: right (the engine's own figures), following (right from
+ * the student's own earlier figures, which differ from the engine's),
+ * wrong (with its first wrong figure and the slips that explain it), or
+ * blank; and whether it was checked from the student's figures before it
+ * or the engine's, and the engine's figures for it from there.
+ * @typedef {{ mark: 'right' | 'follows' | 'wrong' | 'blank', first: string | null, slips: Slip[],
+ *             from: 'yours' | 'engine', figures: Map<string, number> }} Mark
+ */
+/**
+ * @typedef {{ steps: SheetStep[], marks: Map<string, Mark>, right: number, follows: number, wrong: number,
+ *             blank: number, firstWrong: SheetStep | null, otherRoute: Route['rule'] | null }} Marking
+ */
+
+/**
+ * The steps of a sheet of size n on a route, in the order the student
+ * works them.
+ * @param {number} n
+ * @param {Route} route
+ * @returns {SheetStep[]}
+ */
+export function stepsOfRoute(n, route) {
+    /** @type {SheetStep[]} */
+    const steps = [];
+    const pair = (/** @type {string} */ id) => ({ key: `${id}.pair`, label: 'pair', grid: { rows: n, columns: 2 * n } });
+    const multipliers = (/** @type {string} */ id, /** @type {number} */ p, /** @type {number[]} */ rows) =>
+        rows.map(r => ({ key: `${id}.m${r}`, label: `m${subscript(r + 1)}${subscript(p + 1)}`, grid: null }));
+    if (route.rule === 'scaled')
+        steps.push({ id: 'scales', kind: 'scales', p: 0,
+                     fields: Array.from({ length: n }, (_, r) => ({ key: `scales.s${r}`, label: `s${subscript(r + 1)}`, grid: null })) });
+    const last = route.order === 'divideFirst' ? n : n - 1;
+    for (let p = 0; p < last; ++p) {
+        if (p < n - 1) {
+            const id = `search${p}`;
+            /** @type {SheetField[]} */
+            const fields = [];
+            if (route.rule !== 'none')
+                for (let r = p; r < n; ++r) {
+                    fields.push({ key: `${id}.entry${r}`, label: `|a${subscript(r + 1)},${subscript(p + 1)}|`, grid: null });
+                    if (route.rule === 'scaled')
+                        fields.push({ key: `${id}.scale${r}`, label: `s${subscript(r + 1)}`, grid: null },
+                                    { key: `${id}.measure${r}`, label: `measure ${rowName(r)}`, grid: null });
+                }
+            fields.push({ key: `${id}.pivot`, label: 'pivot row', grid: null });
+            steps.push({ id, kind: 'search', p, fields });
+        }
+        if (route.order === 'divideFirst') {
+            const id = `whole${p}`;
+            const others = Array.from({ length: n }, (_, r) => r).filter(r => r !== p);
+            steps.push({ id, kind: 'whole', p, fields: [{ key: `${id}.divisor`, label: `divisor ${rowName(p)}`, grid: null },
+                                                         ...multipliers(id, p, others), pair(id)] });
+        } else {
+            const id = `below${p}`;
+            steps.push({ id, kind: 'below', p,
+                         fields: [...multipliers(id, p, Array.from({ length: n - p - 1 }, (_, k) => p + 1 + k)), pair(id)] });
+        }
+    }
+    if (route.order === 'divisionsLast') {
+        for (let p = n - 1; p >= 1; --p) {
+            const id = `above${p}`;
+            steps.push({ id, kind: 'above', p,
+                         fields: [...multipliers(id, p, Array.from({ length: p }, (_, k) => p - 1 - k)), pair(id)] });
+        }
+        steps.push({ id: 'divisions', kind: 'divisions', p: 0,
+                     fields: [...Array.from({ length: n }, (_, r) => ({ key: `divisions.divisor${r}`, label: `divisor ${rowName(r)}`,
+                                                                      grid: null })),
+                              { key: 'divisions.inverse', label: 'inverse', grid: { rows: n, columns: n } }] });
+    } else {
+        steps.push({ id: 'inverse', kind: 'inverse', p: 0,
+                     fields: [{ key: 'inverse.inverse', label: 'inverse', grid: { rows: n, columns: n } }] });
+    }
+    steps.push({ id: 'verification', kind: 'verification', p: 0,
+                 fields: [{ key: 'verification.check', label: 'largest |P - I|', grid: null }] });
+    return steps;
+}
+
+// The slips that can show in a step of each kind (those Check my work knows).
+/** @type {Record<SheetStep['kind'], Slip[]>} */
+const SLIPS_OF = {
+    scales: ['noAbsolute'],
+    search: ['scalesAgain', 'scalesUnmoved', 'noAbsolute', 'unscaled', 'rowsAbove', 'lowerOfTie'],
+    below: ['sign', 'upsideDown', 'leftOnly', 'divideFirst'],
+    above: ['sign', 'upsideDown', 'leftOnly', 'divideFirst'],
+    whole: ['sign', 'upsideDown', 'leftOnly'],
+    divisions: ['leftOnly'],
+    inverse: [],
+    verification: [],
+};
+
+/** @param {number[][]} M @returns {number[][]} */
+const copy = M => M.map(row => [...row]);
+
+/**
+ * The largest |P - I| entry of P = A X, summed as the program sums it (NaN
+ * once an entry is NaN).
+ * @param {number[][]} A
+ * @param {number[][]} X
+ */
+function largestDeviation(A, X) {
+    const n = A.length;
+    let largest = 0;
+    for (let i = 0; i < n; ++i)
+        for (let j = 0; j < n; ++j) {
+            let sum = 0;
+            for (let k = 0; k < n; ++k)
+                sum = sum + A[i][k] * X[k][j];
+            const deviation = Math.abs(sum - (i === j ? 1 : 0));
+            if (!Number.isNaN(largest) && (Number.isNaN(deviation) || deviation > largest))
+                largest = deviation;
+        }
+    return largest;
+}
+
+/**
+ * What the student typed in a step, by key (a grid by its cells): each a
+ * number, or null where it is blank or cannot be read.
+ * @param {SheetStep} step
+ * @param {Map<string, string>} figures
+ */
+function typedOf(step, figures) {
+    /** @type {Map<string, number>} */
+    const typed = new Map();
+    for (const field of step.fields) {
+        const grid = field.grid;
+        const keys = grid === null ? [field.key]
+            : Array.from({ length: grid.rows * grid.columns },
+                         (_, k) => `${field.key}.${Math.floor(k / grid.columns)}.${k % grid.columns}`);
+        for (const key of keys) {
+            const text = (figures.get(key) ?? '').trim();
+            if (text === '')
+                continue;
+            const read = key.endsWith('.pivot') ? readRow(text) : readFigure(text);
+            const value = typeof read === 'number' ? read : read !== null && 'value' in read ? read.value : null;
+            if (value !== null)
+                typed.set(key, value);
+        }
+    }
+    return typed;
+}
+
+/**
+ * A grid typed whole, as numbers, or null where a cell is blank or cannot
+ * be read.
+ * @param {string} key
+ * @param {number} rows
+ * @param {number} columns
+ * @param {Map<string, number>} typed
+ */
+function wholeGrid(key, rows, columns, typed) {
+    const grid = [];
+    for (let i = 0; i < rows; ++i) {
+        const row = [];
+        for (let j = 0; j < columns; ++j) {
+            const value = typed.get(`${key}.${i}.${j}`);
+            if (value === undefined)
+                return null;
+            row.push(value);
+        }
+        grid.push(row);
+    }
+    return grid;
+}
+
+/**
+ * The engine's figures of a step run from a state, by the keys of the
+ * sheet, and the state after it.
+ * @param {SheetStep} step
+ * @param {State} state
+ * @param {Sheet} sheet
+ * @param {Engine} engine
+ * @param {{ slip?: Slip, scalesFromFile?: number[] }} [change]  a slip made in the step
+ * @returns {{ figures: Map<string, number>, after: State }}
+ */
+function figuresFrom(step, state, sheet, engine, change = {}) {
+    const { n, route } = sheet;
+    const { id, kind, p } = step;
+    const way = { rule: route.rule, digits: route.digits, chopping: route.chopping, order: route.order,
+                  slip: change.slip ?? /** @type {Slip} */ ('none'),
+                  at: { phase: /** @type {import('./engine.js').Place['phase']} */ (kind === 'above' ? 'backward'
+                                    : kind === 'divisions' ? 'divisions' : 'forward'), column: p } };
+    /** @type {Map<string, number>} */
+    const figures = new Map();
+    const grid = (/** @type {string} */ key, /** @type {number[][]} */ rows) =>
+        rows.forEach((row, i) => row.forEach((value, j) => figures.set(`${key}.${i}.${j}`, value)));
+    if (kind === 'scales') {
+        const run = engine.run(sheet.file, n, { rule: route.rule, digits: route.digits, chopping: route.chopping,
+                                                slip: way.slip, at: { phase: 'scales', column: 0 } });
+        run.steps.scales.forEach((s, r) => figures.set(`scales.s${r}`, s));
+        const scales = run.steps.scales;
+        return { figures, after: { ...state, scales: [...scales], loadedScales: [...scales] } };
+    }
+    if (kind === 'inverse' || kind === 'verification') {
+        if (kind === 'inverse')
+            grid('inverse.inverse', state.pair[1]);
+        return { figures, after: state };
+    }
+    const run = engine.step(state, n, kind, p, way);
+    if (kind === 'search') {
+        const column = run.steps.columns[p];
+        for (const candidate of column === undefined ? [] : candidatesOf(run.steps, column)) {
+            figures.set(`${id}.entry${candidate.r}`, way.slip === 'noAbsolute' ? candidate.entry : Math.abs(candidate.entry));
+            figures.set(`${id}.scale${candidate.r}`, candidate.scale);
+            figures.set(`${id}.measure${candidate.r}`, candidate.measure);
+        }
+        if (column !== undefined)
+            figures.set(`${id}.pivot`, column.pivot + 1);
+    } else if (kind === 'divisions') {
+        run.steps.divisors.forEach((divisor, r) => figures.set(`divisions.divisor${r}`, divisor));
+        grid('divisions.inverse', run.after.pair[1]);
+    } else {
+        const records = kind === 'below' ? run.steps.columns[p]?.operations
+            : kind === 'above' ? run.steps.backward[p] : run.steps.whole[p];
+        for (const { r, multiplier } of operationsOf(run.steps, records))
+            figures.set(`${id}.m${r}`, multiplier);
+        if (kind === 'whole')
+            figures.set(`${id}.divisor`, run.steps.divisors[p]);
+        grid(`${id}.pair`, run.after.pair[0].map((row, i) => [...row, ...run.after.pair[1][i]]));
+    }
+    return { figures, after: run.after };
+}
+
+/**
+ * Whether each typed figure matches the engine's, by key: to about four
+ * digits (check.js's rule), a pair's cells to the pair's largest finite
+ * entry, a pivot row exactly, the verification's figure as one of the
+ * identity's.
+ * @param {SheetStep} step
+ * @param {Map<string, number>} typed
+ * @param {Map<string, number>} figures
+ * @param {Slip} slip  the sign slip takes a multiplier of either sign
+ */
+function matchesOf(step, typed, figures, slip = 'none') {
+    /** @type {Map<string, number[]>} */
+    const grids = new Map();
+    for (const [key, value] of figures) {
+        const grid = /^(.*\.(?:pair|inverse))\.\d+\.\d+$/.exec(key);
+        if (grid !== null)
+            grids.set(grid[1], [...(grids.get(grid[1]) ?? []), value]);
+    }
+    /** @type {Map<string, boolean>} */
+    const matches = new Map();
+    for (const [key, value] of typed) {
+        const engine = figures.get(key) ?? NaN;
+        const grid = /^(.*\.(?:pair|inverse))\.\d+\.\d+$/.exec(key);
+        const figure = { value, exact: null };
+        const scale = grid !== null ? largestOf([grids.get(grid[1]) ?? []])
+            : key === 'verification.check' ? Math.max(Math.abs(engine), 1) : Math.abs(engine);
+        matches.set(key, key.endsWith('.pivot') ? value === engine
+            : agrees(figure, engine, scale, undefined, false) ||
+              slip === 'sign' && /\.m\d+$/.test(key) && agrees(figure, -engine, scale, undefined, false));
+    }
+    return matches;
+}
+
+/**
+ * The student's own state after a step, where they wrote it whole: the
+ * pair after a pass, the scale factors, the pivot row's exchange, the
+ * inverse; else the engine's.
+ * @param {SheetStep} step
+ * @param {Map<string, number>} typed
+ * @param {State} before
+ * @param {State} engineAfter
+ * @param {number} n
+ * @returns {{ state: State, yours: boolean }}
+ */
+function theirsAfter(step, typed, before, engineAfter, n) {
+    const { id, kind, p } = step;
+    if (kind === 'scales') {
+        const scales = Array.from({ length: n }, (_, r) => typed.get(`scales.s${r}`));
+        if (scales.every(value => value !== undefined)) {
+            const own = /** @type {number[]} */ (scales);
+            return { state: { ...engineAfter, scales: [...own], loadedScales: [...own] }, yours: true };
+        }
+    } else if (kind === 'search') {
+        const pivot = typed.get(`${id}.pivot`);
+        if (pivot !== undefined && Number.isInteger(pivot) && pivot >= p + 1 && pivot <= n) {
+            const row = pivot - 1;
+            const pair = /** @type {[number[][], number[][]]} */ (before.pair.map(copy));
+            for (const M of pair)
+                [M[p], M[row]] = [M[row], M[p]];
+            const scales = [...before.scales];
+            [scales[p], scales[row]] = [scales[row], scales[p]];
+            return { state: { ...before, pair, scales }, yours: true };
+        }
+    } else if (kind === 'below' || kind === 'above' || kind === 'whole') {
+        const grid = wholeGrid(`${id}.pair`, n, 2 * n, typed);
+        if (grid !== null)
+            return { state: { ...engineAfter, pair: [grid.map(row => row.slice(0, n)), grid.map(row => row.slice(n))] },
+                     yours: true };
+    } else if (kind === 'divisions' || kind === 'inverse') {
+        const inverse = wholeGrid(`${kind === 'divisions' ? 'divisions' : 'inverse'}.inverse`, n, n, typed);
+        if (inverse !== null)
+            return { state: { ...engineAfter, pair: [engineAfter.pair[0], inverse] }, yours: true };
+    }
+    return { state: engineAfter, yours: false };
+}
+
+/**
+ * The sheet marked: each step from the student's own figures before it
+ * where they wrote them whole, the engine's elsewhere; and the summary.
+ * @param {Sheet} sheet
+ * @param {Engine} engine
+ * @returns {Marking}
+ */
+export function markSheet(sheet, engine) {
+    const { n, route } = sheet;
+    const steps = stepsOfRoute(n, route);
+    const own = engine.run(sheet.file, n, { rule: route.rule, digits: route.digits, chopping: route.chopping, order: route.order });
+    const identity = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => (i === j ? 1 : 0)));
+    /** @type {State} */
+    const start = { pair: [copy(own.loaded), identity], scales: [...own.steps.scales], loadedScales: [...own.steps.scales] };
+    // The student's state, and the engine's own beside it, step by step.
+    let state = start, ideal = start;
+    let fromYours = false;
+    /** @type {Map<string, Mark>} */
+    const marks = new Map();
+    /** @type {SheetStep | null} */
+    let firstWrong = null;
+    for (const step of steps) {
+        const typed = typedOf(step, sheet.figures);
+        let { figures, after } = figuresFrom(step, state, sheet, engine);
+        const reference = figuresFrom(step, ideal, sheet, engine);
+        if (step.kind === 'verification') {
+            const check = largestDeviation(own.loaded, state.pair[1]);
+            figures = new Map([['verification.check', check]]);
+            reference.figures = new Map([['verification.check', largestDeviation(own.loaded, ideal.pair[1])]]);
+        }
+        /** @type {Mark} */
+        const mark = { mark: 'blank', first: null, slips: [], from: fromYours ? 'yours' : 'engine', figures };
+        if (typed.size > 0) {
+            const byState = matchesOf(step, typed, figures);
+            const byIdeal = matchesOf(step, typed, reference.figures);
+            const all = (/** @type {Map<string, boolean>} */ matches) => [...matches.values()].every(Boolean);
+            if (all(byIdeal))
+                mark.mark = 'right';
+            else if (all(byState))
+                mark.mark = 'follows';
+            else {
+                mark.mark = 'wrong';
+                mark.first = [...byState].find(([, matched]) => !matched)?.[0] ?? null;
+                for (const slip of SLIPS_OF[step.kind].filter(slip => slip !== 'divideFirst' || route.order === 'divisionsLast')) {
+                    let bySlip;
+                    try {
+                        bySlip = matchesOf(step, typed, figuresFrom(step, state, sheet, engine, { slip }).figures, slip);
+                    } catch {
+                        continue;
+                    }
+                    if (explains(byState, bySlip))
+                        mark.slips.push(slip);
+                }
+                firstWrong ??= step;
+            }
+        }
+        marks.set(step.id, mark);
+        const next = theirsAfter(step, typed, state, after, n);
+        state = next.state;
+        // The next step is checked from the student's figures where this
+        // step's were theirs, whole.
+        fromYours = next.yours;
+        ideal = reference.after;
+    }
+    // Pivot rows that are another rule's all along.
+    const typedPivots = steps.filter(step => step.kind === 'search')
+        .map(step => readRow(sheet.figures.get(`${step.id}.pivot`) ?? ''));
+    let otherRoute = null;
+    if (typedPivots.length > 0 && typedPivots.every(row => row !== null)) {
+        const sequence = (/** @type {Route['rule']} */ rule) => engine.run(sheet.file, n, { rule, digits: route.digits,
+            chopping: route.chopping, order: route.order }).steps.columns.map(column => column.pivot + 1).join(' ');
+        const mine = typedPivots.join(' ');
+        if (mine !== sequence(route.rule))
+            otherRoute = /** @type {Array<Route['rule']>} */ (['scaled', 'partial', 'none'])
+                .find(rule => rule !== route.rule && sequence(rule) === mine) ?? null;
+    }
+    const count = (/** @type {Mark['mark']} */ kind) => [...marks.values()].filter(mark => mark.mark === kind).length;
+    return { steps, marks, right: count('right'), follows: count('follows'), wrong: count('wrong'), blank: count('blank'),
+             firstWrong, otherRoute };
+}
