@@ -17,6 +17,7 @@
 //   engine.js, check.js, checkpane.js       the student's own work checked, and Practice
 //   compare.js, comparepane.js              the strategies side by side in a textbook's arithmetic
 //   exercise.js, worksheet.js               a matrix where they differ, and a worksheet to print
+//   marking.js, sheetfile.js, sheetpane.js  a whole solution typed on the page, marked, kept and handed in
 //   goto.js, find.js                        Go to, and Find
 //   where.js                                where the view is, and Copy printout
 //   panes.js                                the parts of the page on a phone, a tap away
@@ -51,6 +52,7 @@ const later = {
             /** @type {HTMLElement | null} */ (byId('check-fields').querySelector('input, textarea'))?.focus();
     }),
     compare: () => import('../student/comparepane.js'),
+    sheet: () => import('../student/sheetpane.js'),
     checkLoaded: false,
     tabbed: false,                // a Tab from Check my work's heading came while its fields were made
 };
@@ -65,6 +67,7 @@ byId('check').querySelector('summary')?.addEventListener('keydown', event => {
 byId('check').addEventListener('toggle', later.check, { once: true });
 byId('practice').addEventListener('change', later.check, { once: true });
 byId('compare').addEventListener('toggle', later.compare, { once: true });
+byId('sheet').addEventListener('toggle', later.sheet, { once: true });
 
 // For the page's tests: the whole kept session as the console shows it,
 // and the current run's lines alone.

@@ -1,6 +1,6 @@
 // panes.js - the page's parts on a phone: the bar of links to the console,
 // the steps and the data file, and the part the student is in
-// (document.body.dataset.pane: "console", "steps", "data" or "compare"),
+// (document.body.dataset.pane: "console", "steps", "data", "compare" or "sheet"),
 // which the layout follows (style.css): stepping, the console's marked printout
 // stays in view above the steps. On a wide screen the parts stand side by
 // side, and the bar and the part change nothing.
@@ -44,16 +44,17 @@ function enter(pane) {
     if (document.body.dataset.pane !== pane)
         document.body.dataset.pane = pane;
     // The console is a strip from the steps on, until the console or the
-    // data file is the student's again; Compare leaves it as it was.
-    const strip = pane === 'steps' ? 'on' : pane === 'compare' ? document.body.dataset.strip : 'off';
+    // data file is the student's again; Compare and the sheet leave it as it was.
+    const strip = pane === 'steps' ? 'on' : pane === 'compare' || pane === 'sheet' ? document.body.dataset.strip : 'off';
     if (document.body.dataset.strip !== strip)
         document.body.dataset.strip = strip ?? 'off';
 }
 
 // The part that takes the focus, or a touch, is the student's; Compare
-// strategies is one of its own, with the whole screen (no strip above it).
+// strategies and Work on the page are parts of their own, with the whole
+// screen (no strip above them).
 for (const [selector, pane] of [['.console-pane', 'console'], ['.steps-pane', 'steps'], ['.data', 'data'],
-                                ['.compare', 'compare']]) {
+                                ['.compare', 'compare'], ['.sheet-part', 'sheet']]) {
     const part = /** @type {HTMLElement} */ (document.querySelector(selector));
     part.addEventListener('focusin', () => enter(pane));
     part.addEventListener('pointerdown', () => enter(pane));

@@ -354,5 +354,60 @@ const english = {
     worksheetBackward: k => `Column ${k}: the elimination above the pivot`,
     worksheetDivisors: 'Divisors',
     worksheetInverse: 'The inverse',
+    sheetHeading: 'Work on the page',
+    sheetIntro: 'Write the whole solution of the report in view, step by step as the worksheet lays it out, then ' +
+                'Mark my sheet. Each step is marked right, following rightly from your own earlier figures, wrong ' +
+                'with its first wrong figure, or blank. In a grid, the arrow keys move from cell to cell, and a ' +
+                'paste of rows fills it from the cell it lands in. The sheet is kept in this browser as you type.',
+    sheetRoute: 'Your route',
+    sheetRule: 'Pivoting',
+    sheetOrder: 'Divisions',
+    sheetOrderLast: 'each row divided by its pivot last',
+    sheetOrderFirst: 'the pivot row divided first',
+    sheetArithmetic: name => `Arithmetic: ${name} (Digits, in the steps pane).`,
+    sheetName: 'Name',
+    sheetMark: 'Mark my sheet',
+    sheetSave: 'Save my sheet',
+    sheetOpen: 'Open a sheet\u2026',
+    sheetForget: 'Delete every kept sheet',
+    sheetWhole: k => `Column ${k}: the pivot row divided, its column cleared above and below`,
+    sheetPairAfter: heading => `the pair after ${heading}`,
+    sheetCell: (grid, row, column) => `${grid}, row ${row}, column ${column}`,
+    sheetNotKept: 'This browser keeps nothing for the page (its storage is refused or full): save your sheet as a ' +
+                  'file so as not to lose it.',
+    sheetListed: (n, name, date) => `${size(n)}, ${name}, ${date}`,
+    sheetNoName: 'no name',
+    sheetListedBroken: 'A kept sheet that cannot be read',
+    sheetOpenKept: 'Open',
+    sheetDelete: 'Delete',
+    sheetKept: 'Sheets kept in this browser',
+    sheetRight: 'Right.',
+    sheetFollows: 'Right from your own earlier figures.',
+    sheetBlank: 'Blank.',
+    sheetWrong: place => place === '' ? 'Wrong.' : `Wrong: first at ${place}.`,
+    sheetSummary: (right, follows, wrong, blank) => `Marked: ${plural(right, 'step', 'steps')} right, ` +
+        `${count(follows)} following from your own figures, ${count(wrong)} wrong, ${count(blank)} blank.`,
+    sheetFirstWrong: (heading, mark) => `The first wrong step: ${heading}. ${mark}`,
+    sheetOtherRoute: rule => `Your pivot rows are those of another rule: ${rule}.`,
+    sheetPut: n => `The matrix of the sheet opened (size ${n}) replaced your matrix.`,
+    sheetOpened: n => `A sheet of size ${n} opened, and its matrix put in the data file: type ${n} at the prompt ` +
+                      'for its report.',
+    sheetPasteCut: 'The paste ran past the grid\u2019s edge: what lay beyond it was not taken.',
+    sheetForgotten: 'Every kept sheet deleted.',
+    sheetTooLarge: (kib, most) => `This file is ${count(kib)} KiB: a sheet is at most ${most} MiB. Nothing was opened.`,
+    sheetNotJson: 'This file is not a sheet: it is not JSON. Nothing was opened.',
+    sheetForbiddenKey: 'This file holds a key that the page never takes from a file. Nothing was opened.',
+    sheetOtherKind: kind => `This file is not a sheet of this page (its kind is \u201c${kind}\u201d). Nothing was opened.`,
+    sheetOtherVersion: (version, mine) => `This sheet is of version \u201c${version}\u201d, and the page reads version ` +
+                                          `${mine}. Nothing was opened.`,
+    sheetBadSize: (n, most) => `This sheet\u2019s size, \u201c${n}\u201d, is not a whole number from 1 to ${most}. ` +
+                               'Nothing was opened.',
+    sheetBadMatrix: 'This sheet has no matrix. Nothing was opened.',
+    sheetBadRoute: 'This sheet\u2019s route (its pivoting, arithmetic and divisions) cannot be read. Nothing was opened.',
+    sheetBadFigures: 'This sheet\u2019s figures cannot be read. Nothing was opened.',
+    sheetForeignFigure: (key, n) => `This sheet has a figure, \u201c${key}\u201d, that a sheet of size ${n} on its ` +
+                                    'route has no place for. Nothing was opened.',
+    sheetLongFigure: (key, most) => `This sheet\u2019s figure \u201c${key}\u201d is not text of at most ${most} ` +
+                                    'characters. Nothing was opened.',
 };
 export default english;

@@ -365,5 +365,61 @@ const korean = {
     worksheetBackward: k => `${k}열: 피벗 위 소거`,
     worksheetDivisors: '나누는 수',
     worksheetInverse: '역행렬',
+    sheetHeading: '페이지에서 풀기',
+    sheetIntro: '보이는 보고서의 풀이 전체를 연습지의 순서대로 한 단계씩 쓰고, 내 풀이 채점을 누르세요. 단계마다 맞음, ' +
+                '앞에서 쓴 내 수에서 바르게 이어짐, 처음 틀린 수와 함께 틀림, 또는 빈칸으로 채점합니다. 표에서는 ' +
+                '화살표 키로 칸을 옮기고, 여러 행을 붙여 넣으면 붙여 넣은 칸부터 채웁니다. 쓰는 동안 풀이는 이 ' +
+                '브라우저에 보관됩니다.',
+    sheetRoute: '내 풀이 방법',
+    sheetRule: '피벗팅',
+    sheetOrder: '나누기',
+    sheetOrderLast: '각 행을 마지막에 피벗으로 나눔',
+    sheetOrderFirst: '피벗 행을 먼저 나눔',
+    sheetArithmetic: name => `산술: ${name} (단계 창의 자릿수).`,
+    sheetName: '이름',
+    sheetMark: '내 풀이 채점',
+    sheetSave: '내 풀이 저장',
+    sheetOpen: '풀이 열기\u2026',
+    sheetForget: '보관한 풀이 모두 지우기',
+    sheetWhole: k => `${k}열: 피벗 행을 나누고, 그 열을 위아래로 소거`,
+    sheetPairAfter: heading => `${heading} 뒤의 두 행렬`,
+    sheetCell: (grid, row, column) => `${grid}, ${row}행 ${column}열`,
+    sheetNotKept: '이 브라우저는 페이지의 것을 보관하지 않습니다 (저장소가 거부되었거나 가득 찼습니다): 풀이를 잃지 ' +
+                  '않으려면 파일로 저장하세요.',
+    sheetListed: (n, name, date) => `${size(n)}, ${name}, ${date}`,
+    sheetNoName: '이름 없음',
+    sheetListedBroken: '읽을 수 없는 보관된 풀이',
+    sheetOpenKept: '열기',
+    sheetDelete: '지우기',
+    sheetKept: '이 브라우저에 보관된 풀이',
+    sheetRight: '맞습니다.',
+    sheetFollows: '앞에서 쓴 내 수에서 바르게 이어집니다.',
+    sheetBlank: '빈칸입니다.',
+    sheetWrong: place => place === '' ? '틀렸습니다.' : `틀렸습니다: 처음 틀린 곳은 ${place}입니다.`,
+    sheetSummary: (right, follows, wrong, blank) => `채점: 맞음 ${count(right)}단계, 내 수에서 이어짐 ` +
+        `${count(follows)}단계, 틀림 ${count(wrong)}단계, 빈칸 ${count(blank)}단계.`,
+    sheetFirstWrong: (heading, mark) => `처음 틀린 단계: ${heading}. ${mark}`,
+    sheetOtherRoute: rule => `쓴 피벗 행은 다른 규칙의 것입니다: ${rule}.`,
+    sheetPut: n => `연 풀이의 행렬(크기 ${n})이 입력하신 행렬을 대신했습니다.`,
+    sheetOpened: n => `크기 ${n}의 풀이를 열고, 그 행렬을 데이터 파일에 넣었습니다. 보고서를 보려면 프롬프트에 ` +
+                      `${withParticle(n, '을')} 입력하세요.`,
+    sheetPasteCut: '붙여 넣은 것이 표의 가장자리를 넘었습니다: 넘은 부분은 넣지 않았습니다.',
+    sheetForgotten: '보관한 풀이를 모두 지웠습니다.',
+    sheetTooLarge: (kib, most) => `이 파일은 ${count(kib)} KiB입니다: 풀이 파일은 ${most} MiB까지입니다. 아무것도 ` +
+                                  '열지 않았습니다.',
+    sheetNotJson: '이 파일은 풀이가 아닙니다: JSON이 아닙니다. 아무것도 열지 않았습니다.',
+    sheetForbiddenKey: '이 파일에는 페이지가 파일에서 절대 받지 않는 키가 있습니다. 아무것도 열지 않았습니다.',
+    sheetOtherKind: kind => `이 파일은 이 페이지의 풀이가 아닙니다 (종류: \u201c${kind}\u201d). 아무것도 열지 않았습니다.`,
+    sheetOtherVersion: (version, mine) => `이 풀이의 판은 \u201c${version}\u201d이고, 페이지가 읽는 판은 ${mine}입니다. ` +
+                                          '아무것도 열지 않았습니다.',
+    sheetBadSize: (n, most) => `이 풀이의 크기 \u201c${n}\u201d는 1부터 ${most}까지의 정수가 아닙니다. 아무것도 ` +
+                               '열지 않았습니다.',
+    sheetBadMatrix: '이 풀이에는 행렬이 없습니다. 아무것도 열지 않았습니다.',
+    sheetBadRoute: '이 풀이의 방법(피벗팅, 산술, 나누기)을 읽을 수 없습니다. 아무것도 열지 않았습니다.',
+    sheetBadFigures: '이 풀이의 수를 읽을 수 없습니다. 아무것도 열지 않았습니다.',
+    sheetForeignFigure: (key, n) => `이 풀이에는 그 방법의 크기 ${n} 풀이에 자리가 없는 수 \u201c${key}\u201d가 ` +
+                                    '있습니다. 아무것도 열지 않았습니다.',
+    sheetLongFigure: (key, most) => `이 풀이의 수 \u201c${key}\u201d는 ${most}자 이하의 글이 아닙니다. 아무것도 ` +
+                                    '열지 않았습니다.',
 };
 export default korean;

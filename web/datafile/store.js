@@ -7,7 +7,7 @@
 // window that refuses it), nothing is kept and nothing fails.
 //
 //   await keepNewer(name, value)   value: { time, tab, ... }; false if a newer one is kept
-//   await recall(name)
+//   await recall(name), await recallAll(prefix), await forget(name)
 //   keepAtOnce(name, value)        at once, for a page that goes (small values only)
 //   await recallNewest(name)       the newer of the two kept ways, the other brought up to it
 //   onKept(listener)               another tab kept something
@@ -97,6 +97,63 @@ export async function keepNewer(name, value) {
     if (kept)
         tell(name);
     return kept;
+}
+
+/**
+ * Every kept thing whose name begins so, by its name.
+ * @param {string} prefix
+ * @returns {Promise<Map<string, Kept>>}
+ */
+export async function recallAll(prefix) {
+    const database = await open();
+    /** @type {Map<string, Kept>} */
+    const found = new Map();
+    if (database === null)
+        return found;
+    return new Promise(resolve => {
+        try {
+            const cursor = database.transaction('kept', 'readonly').objectStore('kept').openCursor();
+            cursor.onsuccess = () => {
+                const at = cursor.result;
+                if (at === null) {
+                    resolve(found);
+                    return;
+                }
+                if (typeof at.key === 'string' && at.key.startsWith(prefix))
+                    found.set(at.key, at.value);
+                at.continue();
+            };
+            cursor.onerror = () => resolve(found);
+        } catch {
+            resolve(found);
+        }
+    });
+}
+
+/**
+ * The kept thing of that name removed, here and in local storage; the
+ * other tabs told. Whether it is gone (false where nothing can be kept).
+ * @param {string} name
+ * @returns {Promise<boolean>}
+ */
+export async function forget(name) {
+    forgetAtOnce(name);
+    const database = await open();
+    if (database === null)
+        return false;
+    const gone = await new Promise(resolve => {
+        try {
+            const transaction = database.transaction('kept', 'readwrite');
+            transaction.objectStore('kept').delete(name);
+            transaction.oncomplete = () => resolve(true);
+            transaction.onerror = () => resolve(false);
+        } catch {
+            resolve(false);
+        }
+    });
+    if (gone)
+        tell(name);
+    return gone;
 }
 
 // --- kept at once ------------------------------------------------------------

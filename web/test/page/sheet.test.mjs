@@ -1,0 +1,213 @@
+// sheet.test.mjs - Work on the page, in the browser that GJ_BROWSER names
+// (harness.mjs), as a student uses it: the whole solution typed by
+// keyboard, a grid one stop of Tab whose arrow keys move from cell to
+// cell, a paste of the console's rows, the marks told on each step and
+// once in the summary, in English and in Korean; the sheet kept across a
+// reload, saved as a file and opened again; a file from outside refused
+// with its reason and its markup never read.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+
+import { answer, engine, focused, openPage, pageErrors, pasteData, saved, useBrowser, violations } from '../harness.mjs';
+
+useBrowser();
+
+// Every rule chooses other rows here, and no pivot is small.
+const MATRIX = '2 1 1\n4 3 3\n8 7 9\n';
+
+async function sheetOf(page, matrix = MATRIX) {
+    await pasteData(page, matrix);
+    await answer(page, '3', 'waiting', 2);
+    await page.click('#sheet summary');
+    await page.waitFor(() => document.querySelector('#sheet-body [data-step="verification"]') !== null, 20000);
+}
+
+// Types into fields by keyboard, each focused by its key.
+async function type(page, figures) {
+    for (const [key, text] of Object.entries(figures)) {
+        await page.focus(`#sheet-${key.replace(/\./g, '-')}`);
+        await page.press('a', ['Control']);
+        await page.press('Delete');
+        await page.type(text);
+    }
+}
+
+async function markIt(page) {
+    await page.evaluate(() => { document.getElementById('sheet-summary').textContent = ''; });
+    await page.click('#sheet-mark');
+    await page.waitFor(() => document.getElementById('sheet-summary').textContent !== '', 20000);
+    return page.evaluate(() => ({
+        summary: [...document.querySelectorAll('#sheet-summary p')].map(p => p.textContent),
+        marks: Object.fromEntries([...document.querySelectorAll('#sheet-body [data-step]')]
+            .map(step => [step.dataset.step, step.dataset.mark ?? ''])),
+        said: Object.fromEntries([...document.querySelectorAll('#sheet-body [data-step]')]
+            .map(step => [step.dataset.step, step.querySelector('.sheet-mark').textContent])),
+        invalid: [...document.querySelectorAll('#sheet-body [aria-invalid="true"]')].map(field => field.dataset.key),
+    }));
+}
+
+describe(`the sheet worked on the page in ${engine}`, () => {
+    it('moves through a grid by arrow keys, one stop of Tab, and takes a paste of rows', async () => {
+        const page = await openPage();
+        await sheetOf(page);
+        await page.focus('#sheet-below0-pair-0-0');
+        await page.type('1');
+        await page.press('ArrowRight');
+        assert.equal(await focused(page), 'sheet-below0-pair-0-1');
+        await page.press('ArrowDown');
+        assert.equal(await focused(page), 'sheet-below0-pair-1-1');
+        // Left inside a figure moves the caret, not the cell.
+        await page.type('25');
+        await page.press('ArrowLeft');
+        assert.equal(await focused(page), 'sheet-below0-pair-1-1');
+        await page.press('Home');
+        await page.press('ArrowLeft');
+        assert.equal(await focused(page), 'sheet-below0-pair-1-0');
+        // At the grid's edge the focus stays.
+        await page.press('ArrowLeft');
+        assert.equal(await focused(page), 'sheet-below0-pair-1-0');
+        // Tab leaves the grid from the cell last in it; Shift+Tab comes back to that cell.
+        await page.press('Tab');
+        assert.notEqual((await focused(page)).slice(0, 18), 'sheet-below0-pair-');
+        await page.press('Tab', ['Shift']);
+        assert.equal(await focused(page), 'sheet-below0-pair-1-0');
+        // A paste of the console's printed rows, from the cell it lands in:
+        // the bars and a heading taken out; what runs past the edge not taken.
+        // The rows come by the clipboard, copied from a text area that
+        // stands for another program's window.
+        await page.evaluate(() => {
+            const other = document.createElement('textarea');
+            other.id = 'other-program';
+            other.value = '행렬\n| 1 2 3 | 4\n| 5 6 7 | 8 9\n';
+            document.body.prepend(other);
+        });
+        await page.focus('#other-program');
+        await page.press('a', ['Control']);
+        await page.press('c', ['Control']);
+        await page.focus('#sheet-below0-pair-1-2');
+        await page.press('v', ['Control']);
+        await page.waitFor(() => document.getElementById('sheet-below0-pair-2-5').value !== '', 5000);
+        const values = await page.evaluate(() => [1, 2].map(i => [0, 1, 2, 3, 4, 5].map(j =>
+            document.getElementById(`sheet-below0-pair-${i}-${j}`).value)));
+        assert.deepEqual(values, [['', '25', '1', '2', '3', '4'], ['', '', '5', '6', '7', '8']]);
+        await page.waitFor(() => !document.getElementById('sheet-note').hidden, 5000);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-note').textContent),
+                     'The paste ran past the grid\u2019s edge: what lay beyond it was not taken.');
+        // Each cell is named by its grid, row and column.
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-below0-pair-1-2').getAttribute('aria-label')),
+                     'the pair after Column 1: the elimination below the pivot, row 2, column 3');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('marks each step, a slip costing only its step, and keeps the sheet across a reload', async () => {
+        const page = await openPage();
+        await sheetOf(page);
+        // The scale factors right, then the search with the unscaled pivot
+        // (R3, the largest |a_r1|, where the measures 2/2, 4/4 and 8/9 give
+        // R1): wrong, its slip named.
+        await type(page, { 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '3' });
+        let marked = await markIt(page);
+        assert.equal(marked.marks.scales, 'right');
+        assert.equal(marked.marks.search0, 'wrong');
+        assert.equal(marked.said.search0, 'Wrong: first at pivot row. Your figures are what this step gives with the ' +
+                                          'pivot chosen without scaling (the largest |a_rk|).');
+        assert.deepEqual(marked.invalid, ['search0.pivot']);
+        assert.deepEqual(await violations(page), []);
+        assert.equal(marked.marks.below0, 'blank');
+        assert.equal(marked.summary[0], 'Marked: 1 step right, 0 following from your own figures, 1 wrong, ' +
+                                        `${Object.keys(marked.marks).length - 2} blank.`);
+        assert.ok(marked.summary[1].startsWith('The first wrong step: Column 1: the pivot search.'), marked.summary[1]);
+        // The right pivot row: the search right.
+        await type(page, { 'search0.pivot': 'R1' });
+        marked = await markIt(page);
+        assert.equal(marked.marks.search0, 'right', JSON.stringify(marked.said));
+        // Kept as typed: after a reload and the report again, it is there.
+        await page.waitFor(() => document.getElementById('sheet-list').textContent.includes('3 \u00d7 3'), 10000);
+        await page.reload();
+        await page.waitFor(() => document.body.dataset.state !== undefined, 20000);
+        await sheetOf(page);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-search0-pivot').value), 'R1');
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-scales-s2').value), '9');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('saves the sheet as a file and opens it again, its matrix in the data file', async () => {
+        const page = await openPage();
+        await sheetOf(page);
+        await type(page, { name: '김민지', 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '1' });
+        const file = await saved(page, '#sheet-save');
+        assert.match(file.name, /^gauss-jordan-sheet-김민지\.json$/);
+        const sheet = JSON.parse(file.bytes.toString('utf8'));
+        assert.deepEqual([sheet.kind, sheet.version, sheet.name, sheet.matrix, sheet.n], ['gauss-jordan sheet', 1, '김민지', MATRIX, 3]);
+        assert.deepEqual(sheet.figures, { 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '1' });
+        // Every kept sheet deleted, another matrix in the data file; the
+        // file opened brings the sheet back, marked, and its matrix.
+        await page.click('#sheet-forget');
+        await page.waitFor(() => document.getElementById('sheet-list').textContent === '', 10000);
+        await pasteData(page, '1 2\n3 4\n');
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-sheet-'));
+        fs.writeFileSync(path.join(folder, 'mine.json'), file.bytes);
+        await page.upload('#sheet-file', path.join(folder, 'mine.json'));
+        await page.waitFor(() => document.getElementById('sheet-summary').textContent !== '', 20000);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), MATRIX);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-note').textContent),
+                     'A sheet of size 3 opened, and its matrix put in the data file: type 3 at the prompt for its report.');
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-name').value), '김민지');
+        assert.equal(await page.evaluate(() => document.querySelector('[data-step="search0"]').dataset.mark), 'right');
+        // A file from outside with markup in it: refused with its reason,
+        // its text never read as markup, the sheet in view untouched.
+        const hostile = { ...sheet, kind: '<img src=x onerror="window.hit=1">' };
+        fs.writeFileSync(path.join(folder, 'other.json'), JSON.stringify(hostile));
+        await page.upload('#sheet-file', path.join(folder, 'other.json'));
+        await page.waitFor(() => document.getElementById('sheet-note').textContent.startsWith('This file is not'), 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-note').textContent),
+                     'This file is not a sheet of this page (its kind is \u201c<img src=x onerror="window.hit=1">\u201d). ' +
+                     'Nothing was opened.');
+        assert.equal(await page.evaluate(() => [document.querySelectorAll('#sheet img').length, window.hit ?? 0].join()), '0,0');
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-scales-s2').value), '9');
+        fs.writeFileSync(path.join(folder, 'proto.json'), JSON.stringify(sheet).replace('{', '{"__proto__":{"n":8},'));
+        await page.upload('#sheet-file', path.join(folder, 'proto.json'));
+        await page.waitFor(() => document.getElementById('sheet-note').textContent.includes('a key'), 10000);
+        fs.rmSync(folder, { recursive: true });
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('marks in Korean, on the other order of the divisions, figures following from the student\u2019s own', async () => {
+        const page = await openPage();
+        await page.click('#language');
+        await sheetOf(page);
+        await page.evaluate(() => {
+            const order = document.getElementById('sheet-order');
+            order.value = 'divideFirst';
+            order.dispatchEvent(new Event('change'));
+        });
+        await page.waitFor(() => document.querySelector('[data-step="whole0"]') !== null, 10000);
+        // The first pass: R1 divided by 2 (the student writes 2), the
+        // multipliers' signs reversed: the step is wrong; the pair the
+        // student writes after it is their own, and the next search follows
+        // from it: R2 by its measures 5/4 and 11/9 (the engine's pair gives R3).
+        await type(page, { 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '1', 'whole0.divisor': '2', 'whole0.m1': '-4', 'whole0.m2': '-8' });
+        const own = [[1, 0.5, 0.5, 0.5, 0, 0], [8, 5, 5, 2, 1, 0], [16, 11, 13, 4, 0, 1]];
+        for (const [i, row] of own.entries())
+            for (const [j, value] of row.entries())
+                await type(page, { [`whole0.pair.${i}.${j}`]: String(value) });
+        await type(page, { 'search1.pivot': '2' });
+        const marked = await markIt(page);
+        assert.equal(marked.marks.whole0, 'wrong');
+        assert.equal(marked.said.whole0, '틀렸습니다: 처음 틀린 곳은 m₂₁입니다. 넣은 수는 배수의 부호를 바꿨을 때 이 단계가 주는 ' +
+                                         '수입니다.');
+        assert.equal(marked.marks.search1, 'follows');
+        assert.equal(marked.said.search1, '앞에서 쓴 내 수에서 바르게 이어집니다.');
+        assert.equal(marked.summary[0], '채점: 맞음 2단계, 내 수에서 이어짐 1단계, 틀림 1단계, 빈칸 ' +
+                                        `${Object.keys(marked.marks).length - 4}단계.`);
+        assert.equal(await page.evaluate(() => document.querySelector('#sheet summary').textContent), '페이지에서 풀기');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+});
