@@ -365,8 +365,8 @@ const korean = {
     worksheetBackward: k => `${k}열: 피벗 위 소거`,
     worksheetDivisors: '나누는 수',
     worksheetInverse: '역행렬',
-    sheetHeading: '페이지에서 풀기',
-    sheetIntro: '보이는 보고서의 풀이 전체를 연습지의 순서대로 한 단계씩 쓰고, 내 풀이 채점을 누르세요. 단계마다 맞음, ' +
+    sheetHeading: '화면에서 풀기',
+    sheetIntro: '보이는 보고서의 풀이 전체를 연습지의 순서대로 한 단계씩 쓰고, 채점을 누르세요. 단계마다 맞음, ' +
                 '앞에서 쓴 내 수에서 바르게 이어짐, 처음 틀린 수와 함께 틀림, 또는 빈칸으로 채점합니다. 표에서는 ' +
                 '화살표 키로 칸을 옮기고, 여러 행을 붙여 넣으면 붙여 넣은 칸부터 채웁니다. 쓰는 동안 풀이는 이 ' +
                 '브라우저에 보관됩니다.',
@@ -377,10 +377,10 @@ const korean = {
     sheetOrderFirst: '피벗 행을 먼저 나눔',
     sheetArithmetic: name => `산술: ${name} (단계 창의 자릿수).`,
     sheetName: '이름',
-    sheetMark: '내 풀이 채점',
+    sheetMark: '채점',
     sheetSave: '내 풀이 저장',
     sheetOpen: '풀이 열기\u2026',
-    sheetForget: '보관한 풀이 모두 지우기',
+    sheetForget: '내 풀이 모두 잊기',
     sheetWhole: k => `${k}열: 피벗 행을 나누고, 그 열을 위아래로 소거`,
     sheetPairAfter: heading => `${heading} 뒤의 두 행렬`,
     sheetCell: (grid, row, column) => `${grid}, ${row}행 ${column}열`,
@@ -395,7 +395,9 @@ const korean = {
     sheetRight: '맞습니다.',
     sheetFollows: '앞에서 쓴 내 수에서 바르게 이어집니다.',
     sheetBlank: '빈칸입니다.',
-    sheetWrong: place => place === '' ? '틀렸습니다.' : `틀렸습니다: 처음 틀린 곳은 ${place}입니다.`,
+    sheetWrong: (place, figure) => place === '' ? '틀렸습니다.' : `틀렸습니다: 처음 틀린 곳은 ${place}, 엔진의 수는 ${figure}입니다.`,
+    sheetFromYours: '그 앞의 내 수에서부터 확인했습니다.',
+    sheetFromEngine: '그 앞의 내 수가 다 쓰이지 않아, 엔진의 수에서부터 확인했습니다.',
     sheetSummary: (right, follows, wrong, blank) => `채점: 맞음 ${count(right)}단계, 내 수에서 이어짐 ` +
         `${count(follows)}단계, 틀림 ${count(wrong)}단계, 빈칸 ${count(blank)}단계.`,
     sheetFirstWrong: (heading, mark) => `처음 틀린 단계: ${heading}. ${mark}`,
@@ -405,6 +407,9 @@ const korean = {
                       `${withParticle(n, '을')} 입력하세요.`,
     sheetPasteCut: '붙여 넣은 것이 표의 가장자리를 넘었습니다: 넘은 부분은 넣지 않았습니다.',
     sheetForgotten: '보관한 풀이를 모두 지웠습니다.',
+    sheetNewerElsewhere: '이 풀이는 이 탭보다 나중에 다른 탭에서 바뀌었습니다: 다른 탭의 수가 보관되고, 이 탭의 ' +
+                         '마지막 변경은 보관되지 않았습니다.',
+    sheetFromOtherTab: '이 풀이가 다른 탭에서 바뀌어, 그 수를 여기에 보입니다.',
     sheetTooLarge: (kib, most) => `이 파일은 ${count(kib)} KiB입니다: 풀이 파일은 ${most} MiB까지입니다. 아무것도 ` +
                                   '열지 않았습니다.',
     sheetNotJson: '이 파일은 풀이가 아닙니다: JSON이 아닙니다. 아무것도 열지 않았습니다.',

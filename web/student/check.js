@@ -543,7 +543,7 @@ function keptOf(step) {
  * double, as typed for the student's.
  * @param {number} value
  */
-function shown(value) {
+export function shown(value) {
     if (Number.isNaN(value))
         return 'nan';
     if (!Number.isFinite(value))

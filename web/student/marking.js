@@ -274,20 +274,34 @@ function figuresFrom(step, state, sheet, engine, change = {}) {
  * @param {Slip} slip  the sign slip takes a multiplier of either sign
  */
 function matchesOf(step, typed, figures, slip = 'none') {
+    // Each grid's entries, once, for its scale: the grid of a cell is its
+    // key without the row and column.
+    const gridOf = (/** @type {string} */ key) => {
+        const column = key.lastIndexOf('.');
+        const grid = key.slice(0, key.lastIndexOf('.', column - 1));
+        return grid.endsWith('.pair') || grid.endsWith('.inverse') ? grid : null;
+    };
     /** @type {Map<string, number[]>} */
     const grids = new Map();
     for (const [key, value] of figures) {
-        const grid = /^(.*\.(?:pair|inverse))\.\d+\.\d+$/.exec(key);
-        if (grid !== null)
-            grids.set(grid[1], [...(grids.get(grid[1]) ?? []), value]);
+        const grid = gridOf(key);
+        if (grid !== null) {
+            const entries = grids.get(grid);
+            if (entries === undefined)
+                grids.set(grid, [value]);
+            else
+                entries.push(value);
+        }
     }
+    /** @type {Map<string, number>} */
+    const scales = new Map([...grids].map(([grid, entries]) => [grid, largestOf([entries])]));
     /** @type {Map<string, boolean>} */
     const matches = new Map();
     for (const [key, value] of typed) {
         const engine = figures.get(key) ?? NaN;
-        const grid = /^(.*\.(?:pair|inverse))\.\d+\.\d+$/.exec(key);
+        const grid = gridOf(key);
         const figure = { value, exact: null };
-        const scale = grid !== null ? largestOf([grids.get(grid[1]) ?? []])
+        const scale = grid !== null ? scales.get(grid) ?? 0
             : key === 'verification.check' ? Math.max(Math.abs(engine), 1) : Math.abs(engine);
         matches.set(key, key.endsWith('.pivot') ? value === engine
             : agrees(figure, engine, scale, undefined, false) ||

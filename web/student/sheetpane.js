@@ -18,11 +18,11 @@ import { languageCode, onLanguage, show, t } from '../common/language.js';
 import { STRATEGY_NAMES } from '../common/texts.js';
 import { rowName } from '../common/names.js';
 import { putMatrix } from '../datafile/datafile.js';
-import { forget, keepAtOnce, keepNewer, recallAll, recallNewest } from '../datafile/store.js';
+import { forget, keepAtOnce, keepNewer, onKept, recall, recallAll, recallNewest } from '../datafile/store.js';
 import { arithmetic, onChoice } from '../steps/choices.js';
 import { MOST_SIZE } from '../steps/fractions.js';
 import { onStep, stepInView } from '../steps/stepview.js';
-import { SLIP_NAMES } from './check.js';
+import { SLIP_NAMES, shown } from './check.js';
 import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
 import { readSheet, sheetText } from './sheetfile.js';
@@ -295,12 +295,16 @@ async function keep() {
     if (sheets.sheet === null || !sheets.unkept)
         return;
     sheets.unkept = false;
-    const kept = await keepNewer(sheets.sheet.id, keptValue());
-    // Storage refused or full: said, so that nobody believes the work kept.
+    const value = keptValue();
+    const kept = await keepNewer(sheets.sheet.id, value);
+    // Not kept: another tab kept a newer change of this sheet, or storage
+    // is refused or full. Either is said, so that nobody believes the work
+    // kept.
     if (!kept) {
-        show(sheets.note, 'sheetNotKept');
+        const other = await recall(sheets.sheet.id);
+        show(sheets.note, other !== undefined && other.time > value.time ? 'sheetNewerElsewhere' : 'sheetNotKept');
         sheets.note.hidden = false;
-    } else if (sheets.note.dataset.text === 'sheetNotKept') {
+    } else if (sheets.note.dataset.text === 'sheetNotKept' || sheets.note.dataset.text === 'sheetNewerElsewhere') {
         sheets.note.hidden = true;
     }
     listKept();
@@ -361,8 +365,10 @@ async function listKept() {
 
 // --- marked -------------------------------------------------------------------
 
-/** @type {Record<Exclude<import('./marking.js').Mark['mark'], 'wrong'>, import('../common/texts.js').TextKey>} */
-const MARK_TEXTS = { right: 'sheetRight', follows: 'sheetFollows', blank: 'sheetBlank' };
+/** @type {Record<'right' | 'follows', import('../common/texts.js').TextKey>} */
+const MARK_TEXTS = { right: 'sheetRight', follows: 'sheetFollows' };
+/** @type {Record<import('./marking.js').Mark['from'], import('../common/texts.js').TextKey>} */
+const FROM_TEXTS = { yours: 'sheetFromYours', engine: 'sheetFromEngine' };
 
 /**
  * A mark as the step says it: right, following, wrong with its first
@@ -371,14 +377,24 @@ const MARK_TEXTS = { right: 'sheetRight', follows: 'sheetFollows', blank: 'sheet
  * @param {SheetStep} step
  */
 function markText(mark, step) {
+    if (mark.mark === 'blank')
+        return t('sheetBlank');
+    // The first step stands on the matrix alone; every later one says whose
+    // figures before it it was run from.
+    const from = step.id === sheets.marking?.steps[0]?.id ? ''
+        : ` ${t(FROM_TEXTS[mark.from])}`;
     if (mark.mark !== 'wrong')
-        return t(MARK_TEXTS[mark.mark]);
+        return `${t(MARK_TEXTS[mark.mark])}${from}`;
     const field = step.fields.find(each => mark.first !== null && (mark.first === each.key || mark.first.startsWith(`${each.key}.`)));
     const place = field === undefined ? '' : field.grid === null ? labelOf(step, field)
         : t('sheetCell', gridName(step), ...(/** @type {string} */ (mark.first)).split('.').slice(-2).map(k => Number(k) + 1));
     const slips = mark.slips.filter(slip => slip !== 'none' && slip !== 'divideFirst')
         .map(slip => t(SLIP_NAMES[/** @type {keyof typeof SLIP_NAMES} */ (slip)]));
-    return `${t('sheetWrong', place)}${slips.length > 0 ? ` ${t('checkSlips', slips)}` : ''}`;
+    // Off the program's route the console has no printout of the step: the
+    // engine's figure is said here.
+    const engine = mark.first === null ? undefined : mark.figures.get(mark.first);
+    const figure = engine === undefined ? '' : /\.pivot$/.test(mark.first ?? '') ? rowName(engine - 1) : shown(engine);
+    return `${t('sheetWrong', place, figure)}${slips.length > 0 ? ` ${t('checkSlips', slips)}` : ''}${from}`;
 }
 
 async function mark() {
@@ -583,6 +599,34 @@ sheets.forget.addEventListener('click', async () => {
     say('sheetForgotten');
 });
 onStep(() => sheetInView());
+// Another tab kept this sheet: its figures shown here, where this tab has
+// no change of its own to keep (else the note above says which is kept),
+// the focus left in the field it was in.
+onKept(async name => {
+    if (!name.startsWith(PREFIX))
+        return;
+    if (name !== sheets.sheet?.id || sheets.unkept) {
+        listKept();
+        return;
+    }
+    const kept = await recall(name);
+    const read = kept === undefined ? null : readSheet(new TextDecoder().decode(kept.bytes));
+    if (sheets.sheet?.id !== name || sheets.unkept || kept === undefined || read === null || !('sheet' in read))
+        return;
+    const focused = document.activeElement instanceof HTMLInputElement ? document.activeElement.dataset.key : undefined;
+    sheets.sheet.figures = new Map(read.sheet.figures);
+    sheets.sheet.time = kept.time;
+    sheets.name.value = read.name;
+    sheets.rule.value = read.sheet.route.rule;
+    sheets.order.value = read.sheet.route.order;
+    sheets.shown = '';
+    showSheet();
+    if (focused !== undefined)
+        /** @type {HTMLInputElement | null} */ (sheets.body.querySelector(`[data-key="${focused}"]`))?.focus();
+    show(sheets.note, 'sheetFromOtherTab');
+    sheets.note.hidden = false;
+    listKept();
+});
 onChoice(() => {
     sheets.shown = '';
     showSheet();

@@ -13,10 +13,10 @@
 // of the page's processes after it against the output the page keeps, the
 // slowest of ten moves to the previous step (the click to the frame that
 // shows it), a check of a student's work and a comparison of the
-// strategies at size 8, the slowest of the generator's first 300 seeds,
-// and a click on Stop once more reports run (how long the click
-// waited for the main thread, and until the frame that shows the program
-// stopped). Before the report, the first prompt drawn after the start of the
+// strategies at size 8, a whole sheet of size 8 marked, the slowest of
+// the generator's first 300 seeds, and a click on Stop once more reports
+// run (how long the click waited for the main thread, and until the frame
+// that shows the program stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
 // the memory of the page's processes at the prompt, once what the page
 // loads after it (the checker, the other language's table) has come; before all, a first
@@ -299,7 +299,27 @@ async function round(browser, server) {
             differingMatrix(k, engine);
             seed = Math.max(seed, performance.now() - started);
         }
-        return { check, compare, seed };
+        // A whole sheet of size 8 marked, every figure typed and wrong, so
+        // that every step is run from the student's own state with every
+        // slip: each route's fastest of three (a teacher marks a class's
+        // sheets one after another), the slowest of the three rules and
+        // both orders.
+        const { markSheet } = await import('./student/marking.js');
+        const { keysOf } = await import('./student/sheetfile.js');
+        let marking = 0;
+        for (const rule of ['scaled', 'partial', 'none'])
+            for (const order of ['divisionsLast', 'divideFirst']) {
+                const route = { rule, order, digits: 0, chopping: false };
+                const figures = new Map([...keysOf(8, route)].map(key => [key, key.endsWith('.pivot') ? '8' : '7']));
+                let fastest = Infinity;
+                for (let k = 0; k < 3; ++k) {
+                    const started = performance.now();
+                    markSheet({ file: bytes, n: 8, route, figures }, engine);
+                    fastest = Math.min(fastest, performance.now() - started);
+                }
+                marking = Math.max(marking, fastest);
+            }
+        return { check, compare, seed, marking };
     }, EIGHT, SEEDS);
 
     // Stop during the next reports, four of them asked on one line, as soon
@@ -337,7 +357,7 @@ async function round(browser, server) {
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
              grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit,
-             check: work.check, compare: work.compare, seed: work.seed, ...visits };
+             check: work.check, compare: work.compare, seed: work.seed, marking: work.marking, ...visits };
 }
 
 const server = await serve(site);
@@ -404,3 +424,5 @@ console.log(`the memory of the page's processes after the report: ${figure('memo
                                         `${(kept / grownShare / mib).toFixed(0)} MiB`) : ''));
 console.log(`a matrix where the strategies differ, the slowest of seeds 0 to ${SEEDS - 1}: ${figure('seed')}` +
             target(median(seen.map(round => round.seed)) <= 100, '100 ms'));
+console.log(`a whole sheet of size 8 marked, every figure wrong, the slowest route: ${figure('marking')}` +
+            target(median(seen.map(round => round.marking)) <= 30, '30 ms'));

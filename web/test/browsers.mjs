@@ -341,13 +341,14 @@ async function launchWebKit(lang, downloads, keysWhileLoading) {
     }
     const at = `/session/${session.sessionId}`;
     // Each page is a window of the session: the first one it opened, else
-    // a tab of its own while that one is in use. A command goes to its
+    // a window of its own while that one is in use (not a tab: WebKitGTK's
+    // tab behind another is hidden, and draws no frame). A command goes to its
     // page's window.
     const windows = { first: await call('GET', `${at}/window`), firstInUse: false, current: null };
     return {
         async newPage(width = 1280, height = 900) {
             const own = windows.firstInUse;
-            const handle = own ? (await call('POST', `${at}/window/new`, { type: 'tab' })).handle : windows.first;
+            const handle = own ? (await call('POST', `${at}/window/new`, { type: 'window' })).handle : windows.first;
             windows.firstInUse ||= !own;
             const onWindow = async (method, where, body) => {
                 if (windows.current !== handle) {

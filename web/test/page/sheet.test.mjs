@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 
-import { answer, engine, focused, openPage, pageErrors, pasteData, saved, useBrowser, violations } from '../harness.mjs';
+import { answer, engine, focused, openPage, openTab, pageErrors, pasteData, saved, useBrowser, violations } from '../harness.mjs';
 
 useBrowser();
 
@@ -113,8 +113,12 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         let marked = await markIt(page);
         assert.equal(marked.marks.scales, 'right');
         assert.equal(marked.marks.search0, 'wrong');
-        assert.equal(marked.said.search0, 'Wrong: first at pivot row. Your figures are what this step gives with the ' +
-                                          'pivot chosen without scaling (the largest |a_rk|).');
+        // Off the program's printout the engine's figure is said; the step
+        // says whose figures before it it was run from.
+        assert.equal(marked.said.search0, 'Wrong: first at pivot row, where the engine has R\u2081. Your figures are ' +
+                                          'what this step gives with the pivot chosen without scaling (the largest ' +
+                                          '|a_rk|). Checked from your own figures before it.');
+        assert.equal(marked.said.scales, 'Right.');
         assert.deepEqual(marked.invalid, ['search0.pivot']);
         assert.deepEqual(await violations(page), []);
         assert.equal(marked.marks.below0, 'blank');
@@ -132,6 +136,26 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         await sheetOf(page);
         assert.equal(await page.evaluate(() => document.getElementById('sheet-search0-pivot').value), 'R1');
         assert.equal(await page.evaluate(() => document.getElementById('sheet-scales-s2').value), '9');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('shows in one tab what another tab typed on the same sheet', async () => {
+        const page = await openPage();
+        await sheetOf(page);
+        await type(page, { 'scales.s0': '2' });
+        await page.waitFor(() => document.getElementById('sheet-list').textContent.includes('3 \u00d7 3'), 10000);
+        const other = await openTab(page);
+        await answer(other, '3', 'waiting', 2);
+        await other.click('#sheet summary');
+        await other.waitFor(() => document.getElementById('sheet-scales-s0')?.value === '2', 20000);
+        await type(other, { 'scales.s1': '4' });
+        await page.waitFor(() => document.getElementById('sheet-scales-s1').value === '4', 20000);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-note').textContent),
+                     'This sheet was changed in another tab: its figures are shown here.');
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-scales-s0').value), '2');
+        assert.deepEqual(await pageErrors(other), []);
+        await other.close();
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
@@ -200,13 +224,13 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         await type(page, { 'search1.pivot': '2' });
         const marked = await markIt(page);
         assert.equal(marked.marks.whole0, 'wrong');
-        assert.equal(marked.said.whole0, '틀렸습니다: 처음 틀린 곳은 m₂₁입니다. 넣은 수는 배수의 부호를 바꿨을 때 이 단계가 주는 ' +
-                                         '수입니다.');
+        assert.equal(marked.said.whole0, '틀렸습니다: 처음 틀린 곳은 m₂₁, 엔진의 수는 4입니다. 넣은 수는 배수의 부호를 ' +
+                                         '바꿨을 때 이 단계가 주는 수입니다. 그 앞의 내 수에서부터 확인했습니다.');
         assert.equal(marked.marks.search1, 'follows');
-        assert.equal(marked.said.search1, '앞에서 쓴 내 수에서 바르게 이어집니다.');
+        assert.equal(marked.said.search1, '앞에서 쓴 내 수에서 바르게 이어집니다. 그 앞의 내 수에서부터 확인했습니다.');
         assert.equal(marked.summary[0], '채점: 맞음 2단계, 내 수에서 이어짐 1단계, 틀림 1단계, 빈칸 ' +
                                         `${Object.keys(marked.marks).length - 4}단계.`);
-        assert.equal(await page.evaluate(() => document.querySelector('#sheet summary').textContent), '페이지에서 풀기');
+        assert.equal(await page.evaluate(() => document.querySelector('#sheet summary').textContent), '화면에서 풀기');
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
