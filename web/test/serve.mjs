@@ -99,7 +99,9 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
 // from the first the parser lets be drawn, until the probe is told to
 // stop (window.probed.stop), the document's language, each text a
 // data-text element shows, and the boxes of the parts that stay where
-// they are (null for one not yet parsed).
+// they are (null for one not yet parsed whole: the parser has not gone
+// past its end while neither it nor a part around it has a next element,
+// and a part half parsed is not yet as tall as it stays).
 // It follows the first-paint script, so that its frame callback runs after
 // that script's.
 const PROBE = `{
@@ -109,8 +111,15 @@ const PROBE = `{
     const probed = window.probed = { frames: [], stopped: false, stop() { this.stopped = true; } };
     const look = () => {
         const texts = [...document.querySelectorAll('[data-text]')].map(element => [element.dataset.text, element.textContent]);
+        const whole = element => {
+            for (let part = element; part !== null; part = part.parentElement)
+                if (part.nextElementSibling !== null)
+                    return true;
+            return document.readyState !== 'loading';
+        };
         const boxes = places.map(selector => {
-            const box = document.querySelector(selector)?.getBoundingClientRect();
+            const element = document.querySelector(selector);
+            const box = element !== null && whole(element) ? element.getBoundingClientRect() : undefined;
             return box === undefined ? null : [box.left, box.top, box.width, box.height].map(Math.round).join(' ');
         });
         probed.frames.push({ lang: document.documentElement.lang, texts, boxes, places });
