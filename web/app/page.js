@@ -21,6 +21,7 @@
 //   goto.js, find.js                        Go to, and Find
 //   where.js                                where the view is, and Copy printout
 //   panes.js                                the parts of the page on a phone, a tap away
+//   drop.js                                 a file dropped on the page: a sheet, or the data file
 //   announce.js                             what a screen reader is told, and what an action did
 //   save.js                                 a run saved as a file
 //   offline.js, sw.js                       the page kept for use without a network
@@ -33,6 +34,7 @@ import '../places/find.js';
 import '../places/where.js';
 import { languageCode } from '../common/language.js';
 import { keepOffline } from './offline.js';
+import './drop.js';
 import './panes.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from '../program/run.js';
 import './save.js';

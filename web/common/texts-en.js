@@ -369,6 +369,8 @@ const english = {
     sheetMark: 'Mark my sheet',
     sheetSave: 'Save my sheet',
     sheetOpen: 'Open a sheet\u2026',
+    sheetPrint: 'Print my sheet',
+    sheetPrintTitle: n => `My sheet: ${size(n)}`,
     sheetForget: 'Forget my sheets',
     sheetWhole: k => `Column ${k}: the pivot row divided, its column cleared above and below`,
     sheetPairAfter: heading => `the pair after ${heading}`,
@@ -396,6 +398,7 @@ const english = {
                       'for its report.',
     sheetPasteCut: 'The paste ran past the grid\u2019s edge: what lay beyond it was not taken.',
     sheetForgotten: 'Every kept sheet deleted.',
+    droppedMany: (count, name) => `${count} files were dropped: only the first, ${name}, was opened.`,
     sheetNewerElsewhere: 'This sheet was changed in another tab after this one: the other tab\u2019s figures are ' +
                          'kept, and this tab\u2019s last change is not.',
     sheetFromOtherTab: 'This sheet was changed in another tab: its figures are shown here.',

@@ -380,6 +380,8 @@ const korean = {
     sheetMark: '채점',
     sheetSave: '내 풀이 저장',
     sheetOpen: '풀이 열기\u2026',
+    sheetPrint: '내 풀이 인쇄',
+    sheetPrintTitle: n => `내 풀이: ${size(n)}`,
     sheetForget: '내 풀이 모두 잊기',
     sheetWhole: k => `${k}열: 피벗 행을 나누고, 그 열을 위아래로 소거`,
     sheetPairAfter: heading => `${heading} 뒤의 두 행렬`,
@@ -407,6 +409,7 @@ const korean = {
                       `${withParticle(n, '을')} 입력하세요.`,
     sheetPasteCut: '붙여 넣은 것이 표의 가장자리를 넘었습니다: 넘은 부분은 넣지 않았습니다.',
     sheetForgotten: '보관한 풀이를 모두 지웠습니다.',
+    droppedMany: (count, name) => `파일 ${count}개를 놓았습니다: 첫 파일 ${name}만 열었습니다.`,
     sheetNewerElsewhere: '이 풀이는 이 탭보다 나중에 다른 탭에서 바뀌었습니다: 다른 탭의 수가 보관되고, 이 탭의 ' +
                          '마지막 변경은 보관되지 않았습니다.',
     sheetFromOtherTab: '이 풀이가 다른 탭에서 바뀌어, 그 수를 여기에 보입니다.',

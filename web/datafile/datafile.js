@@ -17,6 +17,7 @@
 //
 //   await openDataFile(fetchBytes)   the kept file, else the sample
 //   fileBytes(), fileVersion()       the data file as the program reads it
+//   await loadFile(file)             a file of the student's as the data file
 //   putMatrix(text, key, ...figures) another matrix in its place, with Undo, the note saying what
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { say } from '../console/announce.js';
@@ -324,6 +325,22 @@ export function putMatrix(text, key, ...figures) {
 }
 
 /**
+ * A file of the student's loaded as the data file, its bytes as they are
+ * (Load a file, or a file dropped on the page).
+ * @param {Blob} file
+ */
+export async function loadFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    pane.kept = false;
+    pane.own = true;
+    pane.replaced = null;
+    pane.put = false;
+    pane.undoNote.hidden = true;
+    showFile(bytes, true);
+    ownFile();
+}
+
+/**
  * The file kept from an earlier visit, else the sample.
  * @param {(name: string) => Promise<Uint8Array>} fetchBytes
  */
@@ -355,16 +372,10 @@ export async function openDataFile(fetchBytes) {
 pane.text.addEventListener('input', edited);
 pane.loadButton.addEventListener('click', () => pane.input.click());
 pane.input.addEventListener('change', async () => {
-    if (pane.input.files !== null && pane.input.files.length > 0) {
-        pane.kept = false;
-        pane.own = true;
-        pane.replaced = null;
-        pane.put = false;
-        pane.undoNote.hidden = true;
-        showFile(new Uint8Array(await pane.input.files[0].arrayBuffer()), true);
-        ownFile();
-    }
+    const chosen = pane.input.files?.[0];
     pane.input.value = '';
+    if (chosen !== undefined)
+        await loadFile(chosen);
 });
 pane.sampleButton.addEventListener('click', toSample);
 pane.undoButton.addEventListener('click', () => {

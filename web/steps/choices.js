@@ -7,6 +7,7 @@
 //
 //   stepOptions() -> the options of explain.js
 //   arithmetic() -> { digits, chopping }, practising(), onChoice(listener)
+//   chooseArithmetic({ digits, chopping })   as a sheet opened asks (the listeners told)
 import { languageCode } from '../common/language.js';
 
 /** @param {string} id */
@@ -29,6 +30,19 @@ export const stepOptions = () => ({ language: languageCode(), whole: choices.who
 
 /** The arithmetic the student worked in: digits 0 for the program's IEEE double. */
 export const arithmetic = () => ({ digits: Number(choices.digits.value), chopping: choices.chopping.checked });
+
+/**
+ * The arithmetic chosen for the student, as an opened sheet was worked in:
+ * the controls set and every listener told, as a change by hand would.
+ * @param {{ digits: number, chopping: boolean }} chosen
+ */
+export function chooseArithmetic(chosen) {
+    if (arithmetic().digits === chosen.digits && arithmetic().chopping === chosen.chopping)
+        return;
+    choices.digits.value = String(chosen.digits);
+    (chosen.chopping ? choices.chopping : choices.rounding).checked = true;
+    choices.digits.dispatchEvent(new Event('change'));
+}
 
 /** Whether the student practises. */
 export const practising = () => choices.practice.checked;

@@ -10,7 +10,8 @@
 // (marking.js); the marks lie on the steps and the summary is told once.
 // A sheet is kept from its first keystroke, by its matrix, and listed;
 // Save my sheet writes it as a file, and Open a sheet reads one back
-// (sheetfile.js), its matrix put in the data file.
+// (sheetfile.js), its matrix put in the data file; Print my sheet prints
+// it marked (sheetprint.js).
 import { say } from '../console/announce.js';
 import { byId, element } from '../common/dom.js';
 import { failureOf } from '../common/failure.js';
@@ -19,13 +20,14 @@ import { STRATEGY_NAMES } from '../common/texts.js';
 import { rowName } from '../common/names.js';
 import { putMatrix } from '../datafile/datafile.js';
 import { forget, keepAtOnce, keepNewer, onKept, recall, recallAll, recallNewest } from '../datafile/store.js';
-import { arithmetic, onChoice } from '../steps/choices.js';
+import { arithmetic, chooseArithmetic, onChoice } from '../steps/choices.js';
 import { MOST_SIZE } from '../steps/fractions.js';
 import { onStep, stepInView } from '../steps/stepview.js';
 import { SLIP_NAMES, shown } from './check.js';
 import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
 import { readSheet, sheetText } from './sheetfile.js';
+import { sheetPrintOf } from './sheetprint.js';
 
 /** @typedef {import('./marking.js').Route} Route */
 /** @typedef {import('./marking.js').SheetStep} SheetStep */
@@ -52,6 +54,7 @@ const sheets = {
     mark: /** @type {HTMLButtonElement} */ (byId('sheet-mark')),
     save: /** @type {HTMLButtonElement} */ (byId('sheet-save')),
     open: /** @type {HTMLButtonElement} */ (byId('sheet-open')),
+    print: /** @type {HTMLButtonElement} */ (byId('sheet-print')),
     file: /** @type {HTMLInputElement} */ (byId('sheet-file')),
     forget: /** @type {HTMLButtonElement} */ (byId('sheet-forget')),
     summary: byId('sheet-summary'),
@@ -65,6 +68,7 @@ const sheets = {
     /** @type {ReturnType<typeof setTimeout> | null} */
     keepTimer: null,
     unkept: false,                // a change not yet kept
+    opened: false,                // the sheet shown was opened (a file, the list), not the report in view's
 };
 
 /** The route the sheet is marked on: its rule and order, and Digits' arithmetic. @returns {Route} */
@@ -201,7 +205,7 @@ function showSheet() {
     sheets.marking = null;
     sheets.summary.replaceChildren();
     const why = refusal();
-    for (const button of [sheets.mark, sheets.save])
+    for (const button of [sheets.mark, sheets.save, sheets.print])
         button.disabled = why !== null;
     if (sheet === null || why !== null) {
         sheets.body.replaceChildren(element('p', why ?? '', 'hint'));
@@ -238,6 +242,8 @@ function showSheet() {
 
 /** Why the report in view has no sheet, or null. */
 function refusal() {
+    if (sheets.opened)
+        return null;
     const step = stepInView();
     if (step === null)
         return t('stepsIdle');
@@ -252,13 +258,18 @@ function refusal() {
 // one, made at its first keystroke.
 async function sheetInView() {
     const step = stepInView();
+    // A sheet opened stays until a report of another matrix is in view.
+    if (sheets.opened && (step === null || step.report.file === null))
+        return;
     if (step === null || step.report.file === null || step.steps.n > MOST_SIZE) {
+        sheets.opened = false;
         sheets.sheet = null;
         showSheet();
         return;
     }
     const id = sheetId(step.steps.n, step.report.file);
     if (sheets.sheet?.id !== id) {
+        sheets.opened = false;
         keepNow();
         const kept = await recallNewest(id);
         /** @type {Map<string, string>} */
@@ -367,6 +378,8 @@ async function listKept() {
 
 /** @type {Record<'right' | 'follows', import('../common/texts.js').TextKey>} */
 const MARK_TEXTS = { right: 'sheetRight', follows: 'sheetFollows' };
+/** @type {Record<Route['order'], import('../common/texts.js').TextKey>} */
+const ORDER_TEXTS = { divisionsLast: 'sheetOrderLast', divideFirst: 'sheetOrderFirst' };
 /** @type {Record<import('./marking.js').Mark['from'], import('../common/texts.js').TextKey>} */
 const FROM_TEXTS = { yours: 'sheetFromYours', engine: 'sheetFromEngine' };
 
@@ -433,6 +446,42 @@ async function mark() {
     sheets.summary.replaceChildren(...sentences.map(sentence => element('p', sentence)));
 }
 
+// --- printed ------------------------------------------------------------------
+
+// The sheet marked afresh, then printed with its figures and marks.
+async function printSheet() {
+    const sheet = sheets.sheet;
+    if (sheet === null)
+        return;
+    await mark();
+    const chosen = arithmetic();
+    const how = chosen.digits === 0 ? t('arithmeticNameDouble') : t('arithmeticNameDigits', chosen.digits, chosen.chopping);
+    const numbers = new TextDecoder().decode(sheet.file).split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
+    const steps = stepsOfRoute(sheet.n, route());
+    const printed = sheetPrintOf({
+        title: t('sheetPrintTitle', sheet.n),
+        route: `${t(STRATEGY_NAMES[route().rule])}, ${t(ORDER_TEXTS[route().order])}, ${how}`,
+        name: sheets.name.value === '' ? '' : `${t('sheetName')}: ${sheets.name.value}`,
+        matrix: Array.from({ length: sheet.n }, (_, i) => Array.from({ length: sheet.n }, (_, j) => numbers[i * sheet.n + j] ?? '')),
+        steps: steps.map(step => {
+            const given = sheets.marking?.marks.get(step.id);
+            return {
+                heading: heading(step),
+                mark: given === undefined ? '' : markText(given, step),
+                fields: step.fields.map(field => (field.grid === null
+                    ? { label: labelOf(step, field), text: sheet.figures.get(field.key) ?? '' }
+                    : { grid: gridName(step), n: sheet.n,
+                        rows: Array.from({ length: /** @type {{ rows: number }} */ (field.grid).rows }, (_, i) =>
+                            Array.from({ length: /** @type {{ columns: number }} */ (field.grid).columns }, (_, j) =>
+                                sheet.figures.get(`${field.key}.${i}.${j}`) ?? '')) })),
+            };
+        }),
+    });
+    document.getElementById('worksheet')?.remove();
+    document.body.append(printed);
+    window.print();
+}
+
 // --- files --------------------------------------------------------------------
 
 function saveSheet() {
@@ -462,9 +511,11 @@ async function openSheet(sheet, name) {
     putMatrix(new TextDecoder().decode(sheet.file), 'sheetPut', sheet.n);
     sheets.rule.value = sheet.route.rule;
     sheets.order.value = sheet.route.order;
+    chooseArithmetic(sheet.route);
     sheets.name.value = name;
     sheets.sheet = { id: sheetId(sheet.n, sheet.file), n: sheet.n, file: sheet.file, figures: new Map(sheet.figures),
                      time: Date.now() };
+    sheets.opened = true;
     sheets.shown = '';
     // Kept at once: the sheet comes back when its report is in view.
     sheets.unkept = true;
@@ -581,6 +632,7 @@ for (const control of [sheets.rule, sheets.order])
     });
 sheets.mark.addEventListener('click', () => mark());
 sheets.save.addEventListener('click', saveSheet);
+sheets.print.addEventListener('click', () => printSheet());
 sheets.open.addEventListener('click', () => sheets.file.click());
 sheets.file.addEventListener('change', async () => {
     const chosen = sheets.file.files?.[0];

@@ -3,6 +3,7 @@
 // site of its own, answers typed at the console's prompt, the console's
 // text, the expected reports and the native program's bytes.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -235,6 +236,19 @@ export async function saved(page, button) {
         }
     }
     assert.fail(`nothing was saved into ${browser.downloads}: ${fs.readdirSync(browser.downloads)}`);
+}
+
+// The page printed to a PDF by Chromium (A4), each page's text in the
+// order it was written (pdftotext -raw: a heading's text in one piece,
+// where -layout may part the Korean from the figure before it).
+export async function printedPages(page, options) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-print-'));
+    const file = path.join(folder, 'worksheet.pdf');
+    await page.pdf(file, options);
+    const pages = execFileSync('pdftotext', ['-raw', file, '-'], { encoding: 'utf8' }).split('\f')
+        .filter(text => text.trim() !== '');
+    fs.rmSync(folder, { recursive: true, force: true });
+    return pages;
 }
 
 // What the page puts on the clipboard: the copy event's text, heard after

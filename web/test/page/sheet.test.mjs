@@ -11,7 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 
-import { answer, engine, focused, openPage, openTab, pageErrors, pasteData, saved, useBrowser, violations } from '../harness.mjs';
+import { answer, engine, focused, openPage, openTab, pageErrors, pasteData, printedPages, saved, useBrowser,
+         violations } from '../harness.mjs';
 
 useBrowser();
 
@@ -231,6 +232,96 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         assert.equal(marked.summary[0], '채점: 맞음 2단계, 내 수에서 이어짐 1단계, 틀림 1단계, 빈칸 ' +
                                         `${Object.keys(marked.marks).length - 4}단계.`);
         assert.equal(await page.evaluate(() => document.querySelector('#sheet summary').textContent), '화면에서 풀기');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('opens a dropped sheet in its part, a dropped data file as the data file, and never leaves the page', async () => {
+        const page = await openPage();
+        const address = await page.evaluate(() => location.href);
+        // Files as a drop from the desktop brings them.
+        const drop = files => page.evaluate(files => {
+            const data = new DataTransfer();
+            for (const [name, text] of files)
+                data.items.add(new File([text], name));
+            document.getElementById('data').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        }, files);
+        const sheet = { kind: 'gauss-jordan sheet', version: 1, name: 'Lee', matrix: MATRIX, n: 3,
+                        route: { rule: 'partial', digits: 3, chopping: true, order: 'divisionsLast' },
+                        figures: { 'search0.pivot': '3' }, marks: {} };
+        await drop([['data.txt', '1 2\n3 4\n']]);
+        await page.waitFor(() => document.getElementById('data').value === '1 2\n3 4\n', 10000);
+        await drop([['lee.json', JSON.stringify(sheet)]]);
+        await page.waitFor(() => document.getElementById('sheet-summary').textContent !== '', 20000);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet').open), true);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), MATRIX);
+        assert.deepEqual(await page.evaluate(() => [document.getElementById('sheet-rule').value,
+                                                    document.getElementById('sheet-search0-pivot').value,
+                                                    document.querySelector('[data-step="search0"]').dataset.mark]),
+                         ['partial', '3', 'right']);
+        // Its arithmetic is chosen for the student, as the sheet was worked in.
+        assert.deepEqual(await page.evaluate(() => [document.getElementById('digits').value,
+                                                    document.getElementById('chopping').checked]), ['3', true]);
+        // A sheet of another version, dropped: refused, the data file kept.
+        await drop([['new.json', JSON.stringify({ ...sheet, version: 2, matrix: '9\n' })]]);
+        await page.waitFor(() => document.getElementById('sheet-note').textContent.includes('version'), 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), MATRIX);
+        // Two files: the first taken, the note saying so.
+        await drop([['a.txt', '5\n'], ['b.txt', '6\n']]);
+        await page.waitFor(() => document.getElementById('data').value === '5\n', 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('dropped-file').textContent),
+                     '2 files were dropped: only the first, a.txt, was opened.');
+        assert.equal(await page.evaluate(() => location.href), address);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('prints the sheet with its figures and marks, no block split across pages', async () => {
+        const page = await openPage();
+        await sheetOf(page);
+        await type(page, { name: 'Kim', 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '3',
+                           'below0.m1': '<b>2</b>' });
+        await page.evaluate(() => {
+            window.printed = 0;
+            window.print = () => { window.printed += 1; };
+        });
+        await page.click('#sheet-print');
+        await page.waitFor(() => window.printed === 1, 20000);
+        const printed = await page.evaluate(() => {
+            const sheet = document.getElementById('worksheet');
+            return {
+                title: sheet.querySelector('h2').textContent,
+                lines: [...sheet.querySelectorAll(':scope > p')].map(p => p.textContent),
+                headings: [...sheet.querySelectorAll('h3')].map(h => h.textContent),
+                marks: [...sheet.querySelectorAll('.mark')].map(p => p.textContent),
+                bold: sheet.querySelectorAll('b').length,
+                typed: [...sheet.querySelectorAll('table.figures td')].map(td => td.textContent).filter(text => text !== ''),
+                pairs: [...sheet.querySelectorAll('table.pair')].length,
+            };
+        });
+        assert.equal(printed.title, 'My sheet: 3 \u00d7 3');
+        assert.deepEqual(printed.lines, ['Scaled partial pivoting, each row divided by its pivot last, IEEE double', 'Name: Kim']);
+        assert.equal(printed.headings[0], 'Scale factors');
+        assert.deepEqual(printed.typed, ['2', '4', '9', '3', '<b>2</b>']);
+        assert.equal(printed.bold, 0);
+        assert.equal(printed.pairs, 4);
+        assert.equal(printed.marks[0], 'Right.');
+        assert.ok(printed.marks[1].startsWith('Wrong: first at pivot row'), printed.marks[1]);
+        if (engine === 'chromium') {
+            const pages = await printedPages(page, { preferCSSPageSize: true });
+            const text = pages.join('\f');
+            assert.ok(!text.includes('Console'), 'the page itself is not printed');
+            for (const heading of printed.headings) {
+                const at = text.indexOf(heading);
+                assert.ok(at >= 0, `${heading} printed`);
+                // The block's end: the next heading, or the text's end.
+                const next = printed.headings.map(other => text.indexOf(other, at + heading.length)).filter(k => k > at)
+                    .reduce((a, b) => Math.min(a, b), text.length);
+                const own = text.slice(at, next);
+                assert.ok(!own.slice(0, own.trimEnd().length).includes('\f'), `${heading}: split across pages`);
+            }
+        }
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });

@@ -6,13 +6,12 @@
 // (Chromium's) holds the worksheet and the key on pages of their own; and
 // all of it in Korean.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 
-import { answer, editData, engine, openPage, pageErrors, pasteData, PROMPT, screenText, textOf, useBrowser,
+import { answer, editData, engine, openPage, pageErrors, pasteData, printedPages, PROMPT, screenText, textOf, useBrowser,
          waitFor } from '../harness.mjs';
 
 useBrowser();
@@ -66,19 +65,6 @@ async function printSheet(page, strategy) {
             keyFigures: [...key.querySelectorAll('td')].map(td => td.textContent).filter(text => text !== ''),
         };
     });
-}
-
-// The page printed to a PDF by Chromium (A4), each page's text in the
-// order it was written (pdftotext -raw: a heading's text in one piece,
-// where -layout may part the Korean from the figure before it).
-async function printedPages(page, options) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-print-'));
-    const file = path.join(folder, 'worksheet.pdf');
-    await page.pdf(file, options);
-    const pages = execFileSync('pdftotext', ['-raw', file, '-'], { encoding: 'utf8' }).split('\f')
-        .filter(text => text.trim() !== '');
-    fs.rmSync(folder, { recursive: true, force: true });
-    return pages;
 }
 
 // The seed field's text replaced by typing.
