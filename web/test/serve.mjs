@@ -99,9 +99,12 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
 // from the first the parser lets be drawn, until the probe is told to
 // stop (window.probed.stop), the document's language, each text a
 // data-text element shows, and the boxes of the parts that stay where
-// they are (null for one not yet parsed whole: the parser has not gone
-// past its end while neither it nor a part around it has a next element,
-// and a part half parsed is not yet as tall as it stays).
+// they are. A box is null for a part not yet parsed whole (the parser has
+// not gone past its end while neither it nor a part around it has a next
+// element: half parsed, it is not yet as tall as it stays), and for one
+// out of the screen, whose moves nobody sees (on a phone the data file's
+// part lies under the console and the steps, which the parser makes
+// after it).
 // It follows the first-paint script, so that its frame callback runs after
 // that script's.
 const PROBE = `{
@@ -120,7 +123,8 @@ const PROBE = `{
         const boxes = places.map(selector => {
             const element = document.querySelector(selector);
             const box = element !== null && whole(element) ? element.getBoundingClientRect() : undefined;
-            return box === undefined ? null : [box.left, box.top, box.width, box.height].map(Math.round).join(' ');
+            const seen = box !== undefined && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
+            return seen ? [box.left, box.top, box.width, box.height].map(Math.round).join(' ') : null;
         });
         probed.frames.push({ lang: document.documentElement.lang, texts, boxes, places });
         if (!probed.stopped && probed.frames.length < 2000)
