@@ -25,6 +25,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // as a host that lacks it, below /slow-NAME/ with NAME two seconds late, as a slow network
 // gives it, below /without-simd/ to a page whose browser seems to have no
 // WebAssembly SIMD (WebAssembly.validate refuses every module), below
+// /without-storage/ to a page whose browser refuses it every storage
+// (NO_STORAGE), below
 // /held/ with the page's modules held back until server.release() (its
 // classic scripts are in index.html), as a network that brings the page and not yet
 // its modules, and below /folder/ as it is, as a host serves it from a
@@ -84,6 +86,10 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
             response.end(fs.readFileSync(file, 'utf8').replace('<script', '<script>WebAssembly.validate = () => false;</script><script'));
             return;
         }
+        if (without?.[1] === 'storage' && path.basename(file) === 'index.html') {
+            response.end(fs.readFileSync(file, 'utf8').replace('<script', `<script>${NO_STORAGE}</script><script`));
+            return;
+        }
         fs.createReadStream(file).pipe(response);
     });
     server.release = () => {
@@ -94,6 +100,13 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+
+// A browser that keeps nothing for the page, as one with its storage
+// turned off or full: IndexedDB refused, local storage refusing a write.
+const NO_STORAGE = `{
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+}`;
 
 // The page's frames as they are drawn, below /probe/: before each frame
 // from the first the parser lets be drawn, until the probe is told to

@@ -161,6 +161,23 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         await page.close();
     });
 
+    it('says that the sheet is not kept where the browser refuses its storage', async () => {
+        const page = await openPage({ path: 'without-storage/' });
+        await sheetOf(page);
+        await type(page, { 'scales.s0': '2' });
+        await page.waitFor(() => !document.getElementById('sheet-note').hidden, 10000);
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-note').textContent),
+                     'This browser keeps nothing for the page (its storage is refused or full): save your sheet as a ' +
+                     'file so as not to lose it.');
+        // The sheet still works: marked, and saved as a file.
+        const marked = await markIt(page);
+        assert.equal(marked.marks.scales, 'right');
+        const file = await saved(page, '#sheet-save');
+        assert.equal(JSON.parse(file.bytes.toString('utf8')).figures['scales.s0'], '2');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
     it('saves the sheet as a file and opens it again, its matrix in the data file', async () => {
         const page = await openPage();
         await sheetOf(page);
