@@ -100,7 +100,9 @@ export async function keepNewer(name, value) {
 }
 
 /**
- * Every kept thing whose name begins so, by its name.
+ * Every kept thing whose name begins so, by its name: in IndexedDB, and
+ * what a page that went kept at once in local storage (the newer of the
+ * two), so that a list of them, and a forgetting of them all, misses none.
  * @param {string} prefix
  * @returns {Promise<Map<string, Kept>>}
  */
@@ -108,26 +110,40 @@ export async function recallAll(prefix) {
     const database = await open();
     /** @type {Map<string, Kept>} */
     const found = new Map();
-    if (database === null)
-        return found;
-    return new Promise(resolve => {
-        try {
-            const cursor = database.transaction('kept', 'readonly').objectStore('kept').openCursor();
-            cursor.onsuccess = () => {
-                const at = cursor.result;
-                if (at === null) {
-                    resolve(found);
-                    return;
-                }
-                if (typeof at.key === 'string' && at.key.startsWith(prefix))
-                    found.set(at.key, at.value);
-                at.continue();
-            };
-            cursor.onerror = () => resolve(found);
-        } catch {
-            resolve(found);
+    if (database !== null)
+        await new Promise(resolve => {
+            try {
+                const cursor = database.transaction('kept', 'readonly').objectStore('kept').openCursor();
+                cursor.onsuccess = () => {
+                    const at = cursor.result;
+                    if (at === null) {
+                        resolve(found);
+                        return;
+                    }
+                    if (typeof at.key === 'string' && at.key.startsWith(prefix))
+                        found.set(at.key, at.value);
+                    at.continue();
+                };
+                cursor.onerror = () => resolve(found);
+            } catch {
+                resolve(found);
+            }
+        });
+    try {
+        for (let k = 0; k < localStorage.length; ++k) {
+            const key = localStorage.key(k);
+            if (key === null || !key.startsWith(AT_ONCE + prefix))
+                continue;
+            const name = key.slice(AT_ONCE.length);
+            const atOnce = readAtOnce(localStorage.getItem(key));
+            const older = found.get(name);
+            if (atOnce !== null && (older === undefined || older.time < atOnce.time))
+                found.set(name, atOnce);
         }
-    });
+    } catch {
+        // No local storage: nothing was kept there.
+    }
+    return found;
 }
 
 /**

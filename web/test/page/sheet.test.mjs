@@ -189,8 +189,15 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         assert.deepEqual(sheet.figures, { 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '1' });
         // Every kept sheet deleted, another matrix in the data file; the
         // file opened brings the sheet back, marked, and its matrix.
+        await page.waitFor(() => document.getElementById('sheet-list').textContent.includes('김민지'), 10000);
+        // One more sheet, kept only as a page that went keeps it (in local
+        // storage): forgotten too, as on a computer shared in a lab.
+        await page.evaluate(text => {
+            localStorage.setItem('gauss-jordan:sheet:2:0000abcd', JSON.stringify({ time: Date.now(), tab: 'other', bytes: text }));
+        }, JSON.stringify({ ...sheet, n: 2, matrix: '1 2\n3 4\n', figures: {} }));
         await page.click('#sheet-forget');
         await page.waitFor(() => document.getElementById('sheet-list').textContent === '', 10000);
+        assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter(key => key.includes('sheet:'))), []);
         await pasteData(page, '1 2\n3 4\n');
         const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gauss-jordan-sheet-'));
         fs.writeFileSync(path.join(folder, 'mine.json'), file.bytes);
