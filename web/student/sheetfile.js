@@ -46,16 +46,21 @@ export function keysOf(n, route) {
 }
 
 /**
- * The file of a sheet: what the student typed as they typed it, with the
- * marks the page gave it (a teacher's page marks it afresh).
+ * The file of a sheet: what the student typed on its route as they typed
+ * it, with the marks the page gave it (a teacher's page marks it afresh).
  * @param {Sheet} sheet
  * @param {string} name
  * @param {Record<string, string>} marks  each step's mark by its id
  */
 export function sheetText(sheet, name, marks) {
+    // Only the route's own figures: those typed on another route before
+    // the student changed it have no place on this one (and would make
+    // the file refused when it is read back).
+    const keys = keysOf(sheet.n, sheet.route);
     return `${JSON.stringify({
         kind: SHEET_KIND, version: SHEET_VERSION, name, matrix: new TextDecoder().decode(sheet.file), n: sheet.n,
-        route: sheet.route, figures: Object.fromEntries([...sheet.figures].filter(([, text]) => text !== '')), marks,
+        route: sheet.route, marks,
+        figures: Object.fromEntries([...sheet.figures].filter(([key, text]) => text !== '' && keys.has(key))),
     }, null, 1)}\n`;
 }
 

@@ -45,6 +45,14 @@ describe('a sheet as a file', () => {
         assert.equal(markSheet(read.sheet, engine).marks.get('search0').mark, 'wrong');
     });
 
+    it('keeps the figures of its route alone, those typed on another route before it was changed left out', () => {
+        const changed = { ...sheet, route: { ...ROUTE, rule: 'none' },
+                          figures: new Map([['scales.s0', '2'], ['whole0.divisor', '2'], ['search0.pivot', '1']]) };
+        const read = readSheet(sheetText(changed, '', {}));
+        assert.ok('sheet' in read, JSON.stringify(read));
+        assert.deepEqual([...read.sheet.figures], [['search0.pivot', '1']]);
+    });
+
     it('takes a size-8 sheet on every route', () => {
         for (const route of [{ ...ROUTE, rule: 'none', order: 'divideFirst', digits: 3, chopping: true },
                              { ...ROUTE, rule: 'partial', digits: 8 }]) {
