@@ -26,7 +26,7 @@ import { onStep, stepInView } from '../steps/stepview.js';
 import { SLIP_NAMES, shown } from './check.js';
 import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
-import { readSheet, sheetText } from './sheetfile.js';
+import { MOST_SHEET_BYTES, readSheet, sheetText } from './sheetfile.js';
 import { sheetPrintOf } from './sheetprint.js';
 
 /** @typedef {import('./marking.js').Route} Route */
@@ -529,7 +529,8 @@ async function openSheet(sheet, name) {
 
 /** @param {File} file */
 export async function openSheetFile(file) {
-    const read = readSheet(await file.text(), file.size);
+    // One too large is refused by its size, not read.
+    const read = readSheet(file.size > MOST_SHEET_BYTES ? '' : await file.text(), file.size);
     if ('refused' in read) {
         show(sheets.note, ...read.refused);
         sheets.note.hidden = false;
