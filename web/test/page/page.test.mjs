@@ -140,11 +140,19 @@ describe(`the page in ${engine}`, () => {
         await page.type('3');
         await page.press('Enter');
         await waitFor(page, 'waiting', 2);
-        // The echo shows where it was typed, before the banner if that
-        // came later; the report is the one of size 3.
+        // The echo shows where it was typed: before the banner, between the
+        // banner and the prompt, or after the prompt, by when the program's
+        // writes came; the report is the one of size 3.
         const shown = await screenText(page);
-        const withoutEcho = shown.startsWith('3\n') ? shown.slice(2) : shown.replace(PROMPT + '3\n', PROMPT);
-        assert.equal(withoutEcho, untilLastPrompt(report('example_3x3.txt')));
+        const base = untilLastPrompt(report('example_3x3.txt'));
+        const promptEnd = base.indexOf(PROMPT) + PROMPT.length;
+        const places = [promptEnd];
+        for (let i = 0; i < promptEnd; i = base.indexOf('\n', i) + 1) {
+            places.push(i);
+            if (base.indexOf('\n', i) < 0) break;
+        }
+        const at = places.find(i => shown === base.slice(0, i) + '3\n' + base.slice(i));
+        assert.notEqual(at, undefined, `the echo of 3 at a line's start before the prompt or after it:\n${shown}`);
         assert.doesNotMatch(await textOf(page, '#status'), /Error/);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
