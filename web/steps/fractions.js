@@ -10,6 +10,8 @@
 //   exactMatrix(file, n)      -> the data file's matrix as written, or null
 //   exactInverse(matrix)      -> its inverse, or null where it is singular
 //   exactPivots(matrix, rule) -> the rows a pivot rule chooses in exact arithmetic, and whether a search tied
+//   exactStep(state, kind, p, rule) -> one step of a route run from a state, or null at an exact 0 pivot
+//   exactNumber(word)         -> a plain number as written, or null
 //   fromDouble(value), toNumber(value), sub, mul, abs, less, norm(matrix)
 //   fraction(value)           -> "5/12", "-3", "0"
 
@@ -184,6 +186,30 @@ export function fraction(value) {
 }
 
 /**
+ * A plain number as written (a decimal, an exponent), exactly; null where
+ * it is anything else, or beyond the bounds.
+ * @param {string} word
+ * @returns {Fraction | null}
+ */
+export function exactNumber(word) {
+    const found = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(word);
+    if (found === null || found[2] === '' && (found[3] ?? '') === '')
+        return null;
+    const [, sign, whole, part = '', power = '0'] = found;
+    const digits = (whole + part).replace(/^0+/, '');
+    if (digits.length > MOST_DIGITS || Math.abs(Number(power)) > MOST_EXPONENT)
+        return null;
+    const exponent = Number(power) - part.length;
+    let num = BigInt(whole + part || '0');
+    let den = 1n;
+    if (exponent >= 0)
+        num *= 10n ** BigInt(exponent);
+    else
+        den = 10n ** BigInt(-exponent);
+    return make(sign === '-' ? -num : num, den);
+}
+
+/**
  * The data file's first n*n numbers as written, or null where the file
  * holds anything but plain numbers and blanks, or a number beyond the
  * bounds; entries beyond the file's numbers are 0, as the program has them.
@@ -194,25 +220,13 @@ export function fraction(value) {
 export function exactMatrix(file, n) {
     const text = new TextDecoder().decode(file);
     const words = text.split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
-    const pattern = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/;
     /** @type {Fraction[]} */
     const values = [];
     for (const word of words.slice(0, n * n)) {
-        const found = pattern.exec(word);
-        if (found === null || found[2] === '' && (found[3] ?? '') === '')
+        const value = exactNumber(word);
+        if (value === null)
             return null;
-        const [, sign, whole, part = '', power = '0'] = found;
-        const digits = (whole + part).replace(/^0+/, '');
-        if (digits.length > MOST_DIGITS || Math.abs(Number(power)) > MOST_EXPONENT)
-            return null;
-        const exponent = Number(power) - part.length;
-        let num = BigInt(whole + part || '0');
-        let den = 1n;
-        if (exponent >= 0)
-            num *= 10n ** BigInt(exponent);
-        else
-            den = 10n ** BigInt(-exponent);
-        values.push(make(sign === '-' ? -num : num, den));
+        values.push(value);
     }
     while (values.length < n * n)
         values.push(ZERO);
@@ -304,6 +318,109 @@ export function exactRun(file, n, pivots) {
     }
     keep('divisions');
     return { scales, columns, backward, divisors, zeroPivot: null, inverse, pairs };
+}
+
+/**
+ * A state of the elimination in fractions: the pair [A, B], the scale
+ * factors moved with their rows, and those of the loaded rows.
+ * @typedef {{ pair: [Fraction[][], Fraction[][]], scales: Fraction[], loadedScales: Fraction[] }} ExactState
+ */
+/**
+ * A step's figures in fractions: the scale factors; a search's candidates
+ * (the measure undefined for a zero row's 0/0) and pivot row; a pass's
+ * multipliers by row; the divisors by row; and the state after it.
+ * @typedef {{ scales: Fraction[], candidates: Array<{ r: number, entry: Fraction, scale: Fraction,
+ *                                                     measure: Fraction | undefined }>,
+ *             pivot: number, multipliers: Map<number, Fraction>, divisors: Map<number, Fraction>,
+ *             after: ExactState }} ExactStep
+ */
+
+/**
+ * One step of a route in exact fractions, run from a state, as the engine
+ * runs it from one in doubles (the same rows, the same order, the same
+ * tie rule: the upper row wins, a zero row never does); null where it
+ * would divide by an exact 0. A whole solution is marked with it where
+ * the student works in fractions.
+ * @param {ExactState} state
+ * @param {'scales' | 'search' | 'below' | 'above' | 'whole' | 'divisions'} kind
+ * @param {number} p  the column
+ * @param {'none' | 'partial' | 'scaled'} rule
+ * @returns {ExactStep | null}
+ */
+export function exactStep(state, kind, p, rule) {
+    const A = state.pair[0].map(row => [...row]), B = state.pair[1].map(row => [...row]);
+    const n = A.length;
+    /** @type {ExactStep} */
+    const step = { scales: [], candidates: [], pivot: p, multipliers: new Map(), divisors: new Map(),
+                   after: { pair: [A, B], scales: [...state.scales], loadedScales: [...state.loadedScales] } };
+    // Row r takes m times row p away, from column `from` of A (the pass
+    // below starts at the pivot's column, as the engine's does).
+    const clear = (/** @type {number} */ r, /** @type {number} */ from) => {
+        const m = div(A[r][p], A[p][p]);
+        if (m === null)
+            return false;
+        step.multipliers.set(r, m);
+        A[r] = A[r].map((entry, k) => (k < from ? entry : sub(entry, mul(m, A[p][k]))));
+        B[r] = B[r].map((entry, k) => sub(entry, mul(m, B[p][k])));
+        return true;
+    };
+    const divideRow = (/** @type {number} */ r) => {
+        const divisor = A[r][r];
+        if (divisor.num === 0n)
+            return false;
+        step.divisors.set(r, divisor);
+        A[r] = A[r].map(entry => /** @type {Fraction} */ (div(entry, divisor)));
+        B[r] = B[r].map(entry => /** @type {Fraction} */ (div(entry, divisor)));
+        return true;
+    };
+    if (kind === 'scales') {
+        step.scales = A.map(row => row.reduce((largest, entry) => (less(largest, abs(entry)) ? abs(entry) : largest), ZERO));
+        step.after.scales = [...step.scales];
+        step.after.loadedScales = [...step.scales];
+    } else if (kind === 'search') {
+        const s = step.after.scales;
+        /** @type {Fraction | undefined} */
+        let best;
+        for (let r = p; r < n; ++r) {
+            const scale = rule === 'scaled' ? s[r] : ONE;
+            const measure = rule === 'scaled' ? div(abs(A[r][p]), scale) ?? undefined : abs(A[r][p]);
+            step.candidates.push({ r, entry: A[r][p], scale, measure });
+            if (rule === 'none') {
+                if (A[r][p].num !== 0n) {
+                    step.pivot = r;
+                    break;
+                }
+            } else if (r === p) {
+                best = measure;
+            } else if (measure !== undefined && best !== undefined && less(best, measure)) {
+                best = measure;
+                step.pivot = r;
+            }
+        }
+        const row = step.pivot;
+        [A[p], A[row]] = [A[row], A[p]];
+        [B[p], B[row]] = [B[row], B[p]];
+        [s[p], s[row]] = [s[row], s[p]];
+    } else if (kind === 'below') {
+        for (let r = p + 1; r < n; ++r)
+            if (!clear(r, p))
+                return null;
+    } else if (kind === 'above') {
+        for (let r = p - 1; r >= 0; --r)
+            if (!clear(r, 0))
+                return null;
+    } else if (kind === 'whole') {
+        if (!divideRow(p))
+            return null;
+        for (let r = 0; r < n; ++r)
+            if (r !== p && !clear(r, 0))
+                return null;
+    } else {
+        for (let r = 0; r < n; ++r)
+            if (!divideRow(r))
+                return null;
+    }
+    return step;
 }
 
 /**

@@ -6,20 +6,30 @@
 // cell of it is filled), and from the engine's where they did not. So one
 // slip costs the step where it was made, and each later figure that follows
 // rightly from the student's own earlier ones is marked as following. Every
-// step is the engine's own code run from a state (engine.js's step); the
-// comparison of a figure is Check my work's (check.js). Nothing here reads
-// the document.
+// step is the engine's own code run from a state (engine.js's step); with
+// Fractions on, in the program's double, the student's figures are taken as
+// exact and each step is run from them in fractions (fractions.js's
+// exactStep), so that a fraction must be the exact one. The comparison of a
+// figure is Check my work's (check.js). Nothing here reads the document.
 //
-//   stepsOfRoute(n, route) -> SheetStep[]     the steps of a sheet, in order, each with its fields
-//   markSheet(sheet, engine) -> Marking        each step's mark and a summary
+//   stepsOfRoute(n, route) -> SheetStep[]            the steps of a sheet, in order, each with its fields
+//   markSheet(sheet, engine, fractions) -> Marking   each step's mark and a summary
 
 import { readRow, rowName, subscript } from '../common/names.js';
 import { candidatesOf, operationsOf } from '../report/records.js';
+import { exactMatrix, exactNumber, exactStep, fromDouble, toNumber } from '../steps/fractions.js';
 import { agrees, explains, largestOf, readFigure } from './check.js';
 
 /** @typedef {import('./engine.js').Engine} Engine */
 /** @typedef {import('./engine.js').State} State */
 /** @typedef {import('./engine.js').Slip} Slip */
+/** @typedef {import('../steps/fractions.js').Fraction} Fraction */
+/** @typedef {import('../steps/fractions.js').ExactState} ExactState */
+/**
+ * A figure typed: its double, the fraction it is where it was typed as one,
+ * and its text.
+ * @typedef {{ value: number, exact: Fraction | null, text: string }} Typed
+ */
 /**
  * The student's route: the pivot rule (complete pivoting is Compare's
  * alone: a sheet has no place for column exchanges), the arithmetic
@@ -47,9 +57,10 @@ import { agrees, explains, largestOf, readFigure } from './check.js';
  * the student's own earlier figures, which differ from the engine's),
  * wrong (with its first wrong figure and the slips that explain it), or
  * blank; and whether it was checked from the student's figures before it
- * or the engine's, and the engine's figures for it from there.
+ * or the engine's, and the engine's figures for it from there (exactly too,
+ * where the step was run in fractions).
  * @typedef {{ mark: 'right' | 'follows' | 'wrong' | 'blank', first: string | null, slips: Slip[],
- *             from: 'yours' | 'engine', figures: Map<string, number> }} Mark
+ *             from: 'yours' | 'engine', figures: Map<string, number>, exacts: Map<string, Fraction> }} Mark
  */
 /**
  * @typedef {{ steps: SheetStep[], marks: Map<string, Mark>, right: number, follows: number, wrong: number,
@@ -156,13 +167,13 @@ function largestDeviation(A, X) {
 }
 
 /**
- * What the student typed in a step, by key (a grid by its cells): each a
- * number, or null where it is blank or cannot be read.
+ * What the student typed in a step, by key (a grid by its cells), where it
+ * can be read: a pivot row by its number.
  * @param {SheetStep} step
  * @param {Map<string, string>} figures
  */
 function typedOf(step, figures) {
-    /** @type {Map<string, number>} */
+    /** @type {Map<string, Typed>} */
     const typed = new Map();
     for (const field of step.fields) {
         const grid = field.grid;
@@ -174,29 +185,32 @@ function typedOf(step, figures) {
             if (text === '')
                 continue;
             const read = key.endsWith('.pivot') ? readRow(text) : readFigure(text);
-            const value = typeof read === 'number' ? read : read !== null && 'value' in read ? read.value : null;
-            if (value !== null)
-                typed.set(key, value);
+            if (typeof read === 'number')
+                typed.set(key, { value: read, exact: null, text });
+            else if (read !== null && 'value' in read)
+                typed.set(key, { ...read, text });
         }
     }
     return typed;
 }
 
 /**
- * A grid typed whole, as numbers, or null where a cell is blank or cannot
- * be read.
+ * A grid typed whole, each cell as `take` reads it, or null where a cell
+ * is blank or cannot be taken.
+ * @template T
  * @param {string} key
  * @param {number} rows
  * @param {number} columns
- * @param {Map<string, number>} typed
+ * @param {(key: string) => T | null} take
+ * @returns {T[][] | null}
  */
-function wholeGrid(key, rows, columns, typed) {
+function wholeGrid(key, rows, columns, take) {
     const grid = [];
     for (let i = 0; i < rows; ++i) {
         const row = [];
         for (let j = 0; j < columns; ++j) {
-            const value = typed.get(`${key}.${i}.${j}`);
-            if (value === undefined)
+            const value = take(`${key}.${i}.${j}`);
+            if (value === null)
                 return null;
             row.push(value);
         }
@@ -267,13 +281,16 @@ function figuresFrom(step, state, sheet, engine, change = {}) {
  * Whether each typed figure matches the engine's, by key: to about four
  * digits (check.js's rule), a pair's cells to the pair's largest finite
  * entry, a pivot row exactly, the verification's figure as one of the
- * identity's.
+ * identity's; with Fractions on, a typed fraction exactly where the exact
+ * figure is known, and to the double's last digits where it is not.
  * @param {SheetStep} step
- * @param {Map<string, number>} typed
+ * @param {Map<string, Typed>} typed
  * @param {Map<string, number>} figures
  * @param {Slip} slip  the sign slip takes a multiplier of either sign
+ * @param {Map<string, Fraction>} exacts  the exact figures, where the step was run in fractions
+ * @param {boolean} fractions  Fractions is on
  */
-function matchesOf(step, typed, figures, slip = 'none') {
+function matchesOf(step, typed, figures, slip = 'none', exacts = new Map(), fractions = false) {
     // Each grid's entries, once, for its scale: the grid of a cell is its
     // key without the row and column.
     const gridOf = (/** @type {string} */ key) => {
@@ -297,15 +314,16 @@ function matchesOf(step, typed, figures, slip = 'none') {
     const scales = new Map([...grids].map(([grid, entries]) => [grid, largestOf([entries])]));
     /** @type {Map<string, boolean>} */
     const matches = new Map();
-    for (const [key, value] of typed) {
+    for (const [key, figure] of typed) {
         const engine = figures.get(key) ?? NaN;
         const grid = gridOf(key);
-        const figure = { value, exact: null };
         const scale = grid !== null ? scales.get(grid) ?? 0
             : key === 'verification.check' ? Math.max(Math.abs(engine), 1) : Math.abs(engine);
-        matches.set(key, key.endsWith('.pivot') ? value === engine
-            : agrees(figure, engine, scale, undefined, false) ||
-              slip === 'sign' && /\.m\d+$/.test(key) && agrees(figure, -engine, scale, undefined, false));
+        const exact = exacts.get(key);
+        matches.set(key, key.endsWith('.pivot') ? figure.value === engine
+            : agrees(figure, engine, scale, exact, fractions) ||
+              slip === 'sign' && /\.m\d+$/.test(key) &&
+              agrees(figure, -engine, scale, exact === undefined ? undefined : { num: -exact.num, den: exact.den }, fractions));
     }
     return matches;
 }
@@ -313,27 +331,34 @@ function matchesOf(step, typed, figures, slip = 'none') {
 /**
  * The student's own state after a step, where they wrote it whole: the
  * pair after a pass, the scale factors, the pivot row's exchange, the
- * inverse; else the engine's.
+ * inverse; else the engine's. A state of doubles or of fractions, each
+ * typed figure taken by `take` (null where it cannot be).
+ * @template T
  * @param {SheetStep} step
- * @param {Map<string, number>} typed
- * @param {State} before
- * @param {State} engineAfter
+ * @param {Map<string, Typed>} typed
+ * @param {(figure: Typed) => T | null} take
+ * @param {{ pair: [T[][], T[][]], scales: T[], loadedScales?: T[] }} before
+ * @param {{ pair: [T[][], T[][]], scales: T[], loadedScales?: T[] }} engineAfter
  * @param {number} n
- * @returns {{ state: State, yours: boolean }}
+ * @returns {{ state: { pair: [T[][], T[][]], scales: T[], loadedScales?: T[] }, yours: boolean }}
  */
-function theirsAfter(step, typed, before, engineAfter, n) {
+function theirsAfter(step, typed, take, before, engineAfter, n) {
     const { id, kind, p } = step;
+    const taken = (/** @type {string} */ key) => {
+        const figure = typed.get(key);
+        return figure === undefined ? null : take(figure);
+    };
     if (kind === 'scales') {
-        const scales = Array.from({ length: n }, (_, r) => typed.get(`scales.s${r}`));
-        if (scales.every(value => value !== undefined)) {
-            const own = /** @type {number[]} */ (scales);
+        const scales = Array.from({ length: n }, (_, r) => taken(`scales.s${r}`));
+        if (scales.every(value => value !== null)) {
+            const own = /** @type {T[]} */ (scales);
             return { state: { ...engineAfter, scales: [...own], loadedScales: [...own] }, yours: true };
         }
     } else if (kind === 'search') {
-        const pivot = typed.get(`${id}.pivot`);
+        const pivot = typed.get(`${id}.pivot`)?.value;
         if (pivot !== undefined && Number.isInteger(pivot) && pivot >= p + 1 && pivot <= n) {
             const row = pivot - 1;
-            const pair = /** @type {[number[][], number[][]]} */ (before.pair.map(copy));
+            const pair = /** @type {[T[][], T[][]]} */ (before.pair.map(M => M.map(entries => [...entries])));
             for (const M of pair)
                 [M[p], M[row]] = [M[row], M[p]];
             const scales = [...before.scales];
@@ -341,12 +366,12 @@ function theirsAfter(step, typed, before, engineAfter, n) {
             return { state: { ...before, pair, scales }, yours: true };
         }
     } else if (kind === 'below' || kind === 'above' || kind === 'whole') {
-        const grid = wholeGrid(`${id}.pair`, n, 2 * n, typed);
+        const grid = wholeGrid(`${id}.pair`, n, 2 * n, taken);
         if (grid !== null)
             return { state: { ...engineAfter, pair: [grid.map(row => row.slice(0, n)), grid.map(row => row.slice(n))] },
                      yours: true };
     } else if (kind === 'divisions' || kind === 'inverse') {
-        const inverse = wholeGrid(`${kind === 'divisions' ? 'divisions' : 'inverse'}.inverse`, n, n, typed);
+        const inverse = wholeGrid(`${kind === 'divisions' ? 'divisions' : 'inverse'}.inverse`, n, n, taken);
         if (inverse !== null)
             return { state: { ...engineAfter, pair: [engineAfter.pair[0], inverse] }, yours: true };
     }
@@ -354,21 +379,105 @@ function theirsAfter(step, typed, before, engineAfter, n) {
 }
 
 /**
+ * The figures of a step run in fractions from an exact state, by the keys
+ * of the sheet, as doubles and exactly, and the state after it; null where
+ * the step would divide by an exact 0.
+ * @param {SheetStep} step
+ * @param {ExactState} state
+ * @param {Route['rule']} rule
+ * @returns {{ figures: Map<string, number>, exacts: Map<string, Fraction>, after: ExactState } | null}
+ */
+function exactFiguresFrom(step, state, rule) {
+    const { id, kind, p } = step;
+    /** @type {Map<string, Fraction>} */
+    const exacts = new Map();
+    /** @type {Map<string, number>} */
+    const figures = new Map();
+    const grid = (/** @type {string} */ key, /** @type {Fraction[][]} */ rows) =>
+        rows.forEach((row, i) => row.forEach((value, j) => exacts.set(`${key}.${i}.${j}`, value)));
+    let after = state;
+    if (kind === 'inverse') {
+        grid('inverse.inverse', state.pair[1]);
+    } else if (kind !== 'verification') {
+        const run = exactStep(state, kind, p, rule);
+        if (run === null)
+            return null;
+        after = run.after;
+        if (kind === 'scales') {
+            run.scales.forEach((s, r) => exacts.set(`scales.s${r}`, s));
+        } else if (kind === 'search') {
+            for (const { r, entry, scale, measure } of run.candidates) {
+                exacts.set(`${id}.entry${r}`, { num: entry.num < 0n ? -entry.num : entry.num, den: entry.den });
+                exacts.set(`${id}.scale${r}`, scale);
+                if (measure === undefined)
+                    figures.set(`${id}.measure${r}`, NaN);
+                else
+                    exacts.set(`${id}.measure${r}`, measure);
+            }
+            figures.set(`${id}.pivot`, run.pivot + 1);
+        } else if (kind === 'divisions') {
+            run.divisors.forEach((divisor, r) => exacts.set(`divisions.divisor${r}`, divisor));
+            grid('divisions.inverse', after.pair[1]);
+        } else {
+            run.multipliers.forEach((m, r) => exacts.set(`${id}.m${r}`, m));
+            if (kind === 'whole')
+                exacts.set(`${id}.divisor`, /** @type {Fraction} */ (run.divisors.get(p)));
+            grid(`${id}.pair`, after.pair[0].map((row, i) => [...row, ...after.pair[1][i]]));
+        }
+    }
+    for (const [key, value] of exacts)
+        figures.set(key, toNumber(value));
+    return { figures, exacts, after };
+}
+
+/** @param {ExactState} state @returns {State} */
+const doublesOf = state => ({ pair: [state.pair[0].map(row => row.map(toNumber)), state.pair[1].map(row => row.map(toNumber))],
+                              scales: state.scales.map(toNumber), loadedScales: state.loadedScales.map(toNumber) });
+
+/**
+ * A typed figure as the fraction it stands for: a fraction as typed, a
+ * decimal as written, else the double's own value; null for an infinity
+ * or a NaN, which no fraction is.
+ * @param {Typed} figure
+ * @returns {Fraction | null}
+ */
+const exactOf = figure => figure.exact ?? exactNumber(figure.text) ??
+    (Number.isFinite(figure.value) ? fromDouble(figure.value) : null);
+
+/**
  * The sheet marked: each step from the student's own figures before it
  * where they wrote them whole, the engine's elsewhere; and the summary.
+ * With Fractions on in the program's double, the steps are run in exact
+ * fractions from the data file's numbers as written and from the
+ * student's own figures as typed, until a step would divide by an exact 0
+ * (the doubles from there).
  * @param {Sheet} sheet
  * @param {Engine} engine
+ * @param {boolean} [fractions]  Fractions is on
  * @returns {Marking}
  */
-export function markSheet(sheet, engine) {
+export function markSheet(sheet, engine, fractions = false) {
     const { n, route } = sheet;
     const steps = stepsOfRoute(n, route);
     const own = engine.run(sheet.file, n, { rule: route.rule, digits: route.digits, chopping: route.chopping, order: route.order });
     const identity = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => (i === j ? 1 : 0)));
     /** @type {State} */
     const start = { pair: [copy(own.loaded), identity], scales: [...own.steps.scales], loadedScales: [...own.steps.scales] };
-    // The student's state, and the engine's own beside it, step by step.
+    // The student's state, and the engine's own beside it, step by step;
+    // in fractions too, while the steps are run exactly.
     let state = start, ideal = start;
+    const loaded = fractions && route.digits === 0 ? exactMatrix(sheet.file, n) : null;
+    /** @type {{ state: ExactState, ideal: ExactState } | null} */
+    let exact = null;
+    if (loaded !== null) {
+        const one = { num: 1n, den: 1n }, zero = { num: 0n, den: 1n };
+        /** @type {ExactState} */
+        const begun = { pair: [loaded, loaded.map((row, i) => row.map((_, j) => (i === j ? one : zero)))],
+                        scales: [], loadedScales: [] };
+        const scales = exactStep(begun, 'scales', 0, route.rule);
+        if (scales !== null)
+            exact = { state: scales.after, ideal: scales.after };
+    }
     let fromYours = false;
     /** @type {Map<string, Mark>} */
     const marks = new Map();
@@ -376,18 +485,31 @@ export function markSheet(sheet, engine) {
     let firstWrong = null;
     for (const step of steps) {
         const typed = typedOf(step, sheet.figures);
-        let { figures, after } = figuresFrom(step, state, sheet, engine);
+        const doubles = figuresFrom(step, state, sheet, engine);
+        let { figures, after } = doubles;
         const reference = figuresFrom(step, ideal, sheet, engine);
+        const mine = exact === null ? null : exactFiguresFrom(step, exact.state, route.rule);
+        const theirs = exact === null ? null : exactFiguresFrom(step, exact.ideal, route.rule);
+        /** @type {Map<string, Fraction>} */
+        let exacts = new Map(), rightExacts = new Map();
+        if (mine === null || theirs === null) {
+            exact = null;
+        } else {
+            ({ figures, exacts } = mine);
+            reference.figures = theirs.figures;
+            rightExacts = theirs.exacts;
+        }
         if (step.kind === 'verification') {
             const check = largestDeviation(own.loaded, state.pair[1]);
             figures = new Map([['verification.check', check]]);
             reference.figures = new Map([['verification.check', largestDeviation(own.loaded, ideal.pair[1])]]);
         }
+        const exactly = exact !== null;
         /** @type {Mark} */
-        const mark = { mark: 'blank', first: null, slips: [], from: fromYours ? 'yours' : 'engine', figures };
+        const mark = { mark: 'blank', first: null, slips: [], from: fromYours ? 'yours' : 'engine', figures, exacts };
         if (typed.size > 0) {
-            const byState = matchesOf(step, typed, figures);
-            const byIdeal = matchesOf(step, typed, reference.figures);
+            const byState = matchesOf(step, typed, figures, 'none', exacts, exactly);
+            const byIdeal = matchesOf(step, typed, reference.figures, 'none', rightExacts, exactly);
             const all = (/** @type {Map<string, boolean>} */ matches) => [...matches.values()].every(Boolean);
             if (all(byIdeal))
                 mark.mark = 'right';
@@ -399,7 +521,13 @@ export function markSheet(sheet, engine) {
                 for (const slip of SLIPS_OF[step.kind].filter(slip => slip !== 'divideFirst' || route.order === 'divisionsLast')) {
                     let bySlip;
                     try {
-                        bySlip = matchesOf(step, typed, figuresFrom(step, state, sheet, engine, { slip }).figures, slip);
+                        const run = figuresFrom(step, state, sheet, engine, { slip }).figures;
+                        // A fraction is held exactly where the slip left the
+                        // rule's figure as it was, to the double's last
+                        // digits where it changed it.
+                        const left = new Map([...exacts].filter(([key]) => run.get(key) === doubles.figures.get(key)));
+                        bySlip = matchesOf(step, typed, exactly ? new Map([...run].map(([key, value]) =>
+                            [key, left.has(key) ? figures.get(key) ?? value : value])) : run, slip, left, exactly);
                     } catch {
                         continue;
                     }
@@ -410,12 +538,22 @@ export function markSheet(sheet, engine) {
             }
         }
         marks.set(step.id, mark);
-        const next = theirsAfter(step, typed, state, after, n);
-        state = next.state;
-        // The next step is checked from the student's figures where this
-        // step's were theirs, whole.
-        fromYours = next.yours;
-        ideal = reference.after;
+        if (exact !== null && mine !== null && theirs !== null) {
+            const next = theirsAfter(step, typed, exactOf, exact.state, mine.after, n);
+            // Its loaded scale factors are those of the states it was given.
+            const yours = /** @type {ExactState} */ (next.state);
+            exact = { state: yours, ideal: theirs.after };
+            state = doublesOf(yours);
+            ideal = doublesOf(theirs.after);
+            fromYours = next.yours;
+        } else {
+            const next = theirsAfter(step, typed, figure => figure.value, state, after, n);
+            state = next.state;
+            ideal = reference.after;
+            // The next step is checked from the student's figures where
+            // this step's were theirs, whole.
+            fromYours = next.yours;
+        }
     }
     // Pivot rows that are another rule's all along.
     const typedPivots = steps.filter(step => step.kind === 'search')

@@ -20,8 +20,8 @@ import { STRATEGY_NAMES } from '../common/texts.js';
 import { rowName } from '../common/names.js';
 import { putMatrix } from '../datafile/datafile.js';
 import { forget, keepAtOnce, keepNewer, onKept, recall, recallAll, recallNewest } from '../datafile/store.js';
-import { arithmetic, chooseArithmetic, onChoice } from '../steps/choices.js';
-import { MOST_SIZE } from '../steps/fractions.js';
+import { arithmetic, chooseArithmetic, onChoice, stepOptions } from '../steps/choices.js';
+import { fraction, MOST_SIZE } from '../steps/fractions.js';
 import { onStep, stepInView } from '../steps/stepview.js';
 import { SLIP_NAMES, shown } from './check.js';
 import { loadEngine } from './engine.js';
@@ -198,7 +198,7 @@ function labelOf(step, field) {
 // The sheet's steps laid out, with what was typed; marks where it was marked.
 function showSheet() {
     const sheet = sheets.sheet;
-    const key = sheet === null ? 'none' : `${sheet.id}:${JSON.stringify(route())}:${languageCode()}`;
+    const key = sheet === null ? 'none' : `${sheet.id}:${JSON.stringify(route())}:${stepOptions().fractions}:${languageCode()}`;
     if (key === sheets.shown)
         return;
     sheets.shown = key;
@@ -406,7 +406,9 @@ function markText(mark, step) {
     // Off the program's route the console has no printout of the step: the
     // engine's figure is said here.
     const engine = mark.first === null ? undefined : mark.figures.get(mark.first);
-    const figure = engine === undefined ? '' : /\.pivot$/.test(mark.first ?? '') ? rowName(engine - 1) : shown(engine);
+    const exact = mark.first === null ? undefined : mark.exacts.get(mark.first);
+    const figure = engine === undefined ? '' : /\.pivot$/.test(mark.first ?? '') ? rowName(engine - 1)
+        : exact !== undefined ? fraction(exact) : shown(engine);
     return `${t('sheetWrong', place, figure)}${slips.length > 0 ? ` ${t('checkSlips', slips)}` : ''}${from}`;
 }
 
@@ -422,7 +424,8 @@ async function mark() {
         sheets.summary.replaceChildren(element('p', t('couldNotLoad', file, status)));
         return;
     }
-    const marking = markSheet({ file: sheet.file, n: sheet.n, route: route(), figures: sheet.figures }, engine);
+    const marking = markSheet({ file: sheet.file, n: sheet.n, route: route(), figures: sheet.figures }, engine,
+                              stepOptions().fractions);
     sheets.marking = marking;
     for (const field of sheets.body.querySelectorAll('[aria-invalid]'))
         field.removeAttribute('aria-invalid');

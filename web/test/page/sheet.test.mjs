@@ -130,6 +130,16 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         await type(page, { 'search0.pivot': 'R1' });
         marked = await markIt(page);
         assert.equal(marked.marks.search0, 'right', JSON.stringify(marked.said));
+        // With Fractions on, a fraction must be the exact one: 889/1000 is
+        // 8/9 to four digits, and is not 8/9.
+        await type(page, { 'search0.measure2': '889/1000' });
+        assert.equal((await markIt(page)).marks.search0, 'right');
+        await page.click('#fractions');
+        marked = await markIt(page);
+        assert.equal(marked.marks.search0, 'wrong');
+        assert.ok(marked.said.search0.startsWith('Wrong: first at measure of R\u2083, where the engine has 8/9.'),
+                  marked.said.search0);
+        await page.click('#fractions');
         // Kept as typed: after a reload and the report again, it is there.
         await page.waitFor(() => document.getElementById('sheet-list').textContent.includes('3 \u00d7 3'), 10000);
         await page.reload();
