@@ -28,6 +28,7 @@ import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
 import { MOST_SHEET_BYTES, readSheet, sheetText } from './sheetfile.js';
 import { sheetPrintOf } from './sheetprint.js';
+import { stepsLaidOut } from './sheetsteps.js';
 
 /** @typedef {import('./marking.js').Route} Route */
 /** @typedef {import('./marking.js').SheetStep} SheetStep */
@@ -69,6 +70,7 @@ const sheets = {
     keepTimer: null,
     unkept: false,                // a change not yet kept
     opened: false,                // the sheet shown was opened (a file, the list), not the report in view's
+    laidOut: '',                  // the sheet whose steps were last laid out
 };
 
 /** The route the sheet is marked on: its rule and order, and Digits' arithmetic. @returns {Route} */
@@ -209,6 +211,7 @@ function showSheet() {
         button.disabled = why !== null;
     if (sheet === null || why !== null) {
         sheets.body.replaceChildren(element('p', why ?? '', 'hint'));
+        stepsLaidOut([], false);
         return;
     }
     const chosen = arithmetic();
@@ -238,6 +241,13 @@ function showSheet() {
         return block;
     });
     sheets.body.replaceChildren(said, ...blocks);
+    // The matrix as written, beside the identity: what the first step starts from.
+    const numbers = new TextDecoder().decode(sheet.file).split(/[ \t\n\r\v\f]+/).filter(word => word !== '');
+    const start = Array.from({ length: sheet.n }, (_, i) => [
+        ...Array.from({ length: sheet.n }, (_, j) => numbers[i * sheet.n + j] ?? '0'),
+        ...Array.from({ length: sheet.n }, (_, j) => (i === j ? '1' : '0'))]);
+    stepsLaidOut(start, sheets.laidOut === sheet.id);
+    sheets.laidOut = sheet.id;
 }
 
 /** Why the report in view has no sheet, or null. */

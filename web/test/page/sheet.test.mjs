@@ -104,6 +104,76 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         await page.close();
     });
 
+    it('shows one step at a time on a phone, the pair it starts from above it as the student wrote it', async () => {
+        // No touch: a change of it makes the browser load the page again
+        // at the resize below.
+        const page = await openPage({ width: 390, height: 844 });
+        await sheetOf(page);
+        const next = async () => {
+            await page.evaluate(() => document.getElementById('sheet-on').scrollIntoView({ block: 'center' }));
+            await page.click('#sheet-on');
+        };
+        const seen = () => page.evaluate(() => ({
+            at: document.getElementById('sheet-at').textContent,
+            shown: [...document.querySelectorAll('#sheet-body .sheet-step')].filter(step => step.getClientRects().length > 0)
+                .map(step => step.dataset.step),
+            from: [...(document.querySelector('.sheet-step[data-current] .sheet-from')?.children ?? [])]
+                .map(part => (part.tagName === 'TABLE' ? [...part.rows].map(row => [...row.cells].map(cell => cell.textContent).join(' '))
+                    : part.textContent)),
+            back: document.getElementById('sheet-back').disabled,
+            on: document.getElementById('sheet-on').disabled,
+            wide: document.documentElement.scrollWidth <= innerWidth,
+        }));
+        let now = await seen();
+        assert.deepEqual({ at: now.at, shown: now.shown, back: now.back, on: now.on },
+                         { at: 'Step 1 of 9', shown: ['scales'], back: true, on: false });
+        assert.deepEqual(now.from, ['It starts from the matrix beside the identity:',
+                                    ['R\u2081 2 1 1 1 0 0', 'R\u2082 4 3 3 0 1 0', 'R\u2083 8 7 9 0 0 1']]);
+        assert.ok(now.wide, 'the page as wide as the phone');
+        // The search, its pivot row written R2: the pass starts from the
+        // matrix with the two rows exchanged.
+        await next();
+        await type(page, { 'search0.pivot': 'R2' });
+        await next();
+        now = await seen();
+        assert.deepEqual(now.shown, ['below0']);
+        assert.equal(now.at, 'Step 3 of 9');
+        assert.deepEqual(now.from, ['It starts from the matrix beside the identity, with R\u2081 and R\u2082 exchanged:',
+                                    ['R\u2081 4 3 3 0 1 0', 'R\u2082 2 1 1 1 0 0', 'R\u2083 8 7 9 0 0 1']]);
+        // The pair written after the pass, half of it: the next step starts
+        // from it as written, a blank cell shown as one.
+        await type(page, { 'below0.pair.0.0': '4', 'below0.pair.1.1': '-0.5' });
+        await next();
+        now = await seen();
+        assert.deepEqual(now.from, ['It starts from the pair after Column 1: the elimination below the pivot:',
+                                    ['R\u2081 4 \u00b7 \u00b7 \u00b7 \u00b7 \u00b7', 'R\u2082 \u00b7 -0.5 \u00b7 \u00b7 \u00b7 \u00b7',
+                                     'R\u2083 \u00b7 \u00b7 \u00b7 \u00b7 \u00b7 \u00b7']]);
+        // A figure changed in a step before shows in the copy at once.
+        await page.evaluate(() => {
+            const field = document.getElementById('sheet-below0-pair-2-5');
+            field.value = '1';
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        assert.equal((await seen()).from[1][2], 'R\u2083 \u00b7 \u00b7 \u00b7 \u00b7 \u00b7 1');
+        // Tab from Next comes to the step in view, no hidden field between.
+        await page.focus('#sheet-on');
+        await page.press('Tab');
+        assert.equal(await focused(page), 'sheet-search1-entry1');
+        // To the last step, whose Next is off.
+        for (let k = 0; k < 6; ++k)
+            await next();
+        now = await seen();
+        assert.deepEqual({ at: now.at, shown: now.shown, on: now.on }, { at: 'Step 9 of 9', shown: ['verification'], on: true });
+        assert.equal(now.from[0], 'It starts from the inverse:');
+        assert.deepEqual(await violations(page), []);
+        // Wider, every step in view and no buttons.
+        await page.resize(1280, 900);
+        await page.waitFor(() => document.getElementById('sheet-steps').getClientRects().length === 0, 5000);
+        assert.equal((await seen()).shown.length, 9);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
     it('marks each step, a slip costing only its step, and keeps the sheet across a reload', async () => {
         const page = await openPage();
         await sheetOf(page);
