@@ -400,6 +400,7 @@ const english = {
     sheetSummary: (right, follows, wrong, blank) => `Marked: ${plural(right, 'step', 'steps')} right, ` +
         `${count(follows)} following from your own figures, ${count(wrong)} wrong, ${count(blank)} blank.`,
     sheetFirstWrong: (heading, mark) => `The first wrong step: ${heading}. ${mark}`,
+    sheetToWrong: 'Go to the first wrong figure',
     sheetOtherRoute: rule => `Your pivot rows are those of another rule: ${rule}.`,
     sheetPut: n => `The matrix of the sheet opened (size ${n}) replaced your matrix.`,
     sheetOpened: n => `A sheet of size ${n} opened, and its matrix put in the data file: type ${n} at the prompt ` +

@@ -411,6 +411,7 @@ const korean = {
     sheetSummary: (right, follows, wrong, blank) => `채점: 맞음 ${count(right)}단계, 내 수에서 이어짐 ` +
         `${count(follows)}단계, 틀림 ${count(wrong)}단계, 빈칸 ${count(blank)}단계.`,
     sheetFirstWrong: (heading, mark) => `처음 틀린 단계: ${heading}. ${mark}`,
+    sheetToWrong: '처음 틀린 수로 가기',
     sheetOtherRoute: rule => `쓴 피벗 행은 다른 규칙의 것입니다: ${rule}.`,
     sheetPut: n => `연 풀이의 행렬(크기 ${n})이 입력하신 행렬을 대신했습니다.`,
     sheetOpened: n => `크기 ${n}의 풀이를 열고, 그 행렬을 데이터 파일에 넣었습니다. 보고서를 보려면 프롬프트에 ` +

@@ -28,7 +28,7 @@ import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
 import { MOST_SHEET_BYTES, readSheet, sheetText } from './sheetfile.js';
 import { sheetPrintOf } from './sheetprint.js';
-import { stepsLaidOut } from './sheetsteps.js';
+import { showStep, stepsLaidOut } from './sheetsteps.js';
 
 /** @typedef {import('./marking.js').Route} Route */
 /** @typedef {import('./marking.js').SheetStep} SheetStep */
@@ -59,6 +59,7 @@ const sheets = {
     file: /** @type {HTMLInputElement} */ (byId('sheet-file')),
     forget: /** @type {HTMLButtonElement} */ (byId('sheet-forget')),
     summary: byId('sheet-summary'),
+    toWrong: /** @type {HTMLButtonElement} */ (byId('sheet-to-wrong')),
     note: byId('sheet-note'),
     list: byId('sheet-list'),
     /** @type {{ id: string, n: number, file: Uint8Array, figures: Map<string, string>, time: number } | null} */
@@ -206,6 +207,7 @@ function showSheet() {
     sheets.shown = key;
     sheets.marking = null;
     sheets.summary.replaceChildren();
+    sheets.toWrong.hidden = true;
     const why = refusal();
     for (const button of [sheets.mark, sheets.save, sheets.print])
         button.disabled = why !== null;
@@ -457,6 +459,7 @@ async function mark() {
     if (marking.otherRoute !== null)
         sentences.push(t('sheetOtherRoute', t(STRATEGY_NAMES[marking.otherRoute])));
     sheets.summary.replaceChildren(...sentences.map(sentence => element('p', sentence)));
+    sheets.toWrong.hidden = first === null || marking.marks.get(first.id)?.first === null;
 }
 
 // --- printed ------------------------------------------------------------------
@@ -645,6 +648,16 @@ for (const control of [sheets.rule, sheets.order])
         showSheet();
     });
 sheets.mark.addEventListener('click', () => mark());
+// To the first wrong figure: its step in view (on a phone, the one shown),
+// the focus in its field.
+sheets.toWrong.addEventListener('click', () => {
+    const first = sheets.marking?.firstWrong ?? null;
+    const key = first === null ? null : sheets.marking?.marks.get(first.id)?.first ?? null;
+    if (first === null || key === null)
+        return;
+    showStep(sheets.marking?.steps.indexOf(first) ?? 0);
+    /** @type {HTMLInputElement | null} */ (sheets.body.querySelector(`[data-key="${key}"]`))?.focus();
+});
 sheets.save.addEventListener('click', saveSheet);
 sheets.print.addEventListener('click', () => printSheet());
 sheets.open.addEventListener('click', () => sheets.file.click());

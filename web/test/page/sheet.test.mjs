@@ -165,6 +165,13 @@ describe(`the sheet worked on the page in ${engine}`, () => {
         now = await seen();
         assert.deepEqual({ at: now.at, shown: now.shown, on: now.on }, { at: 'Step 9 of 9', shown: ['verification'], on: true });
         assert.equal(now.from[0], 'It starts from the inverse:');
+        // Marked there, the first wrong figure is a button away: R2, where
+        // the scaled measures tie and the upper row, R1, wins.
+        await markIt(page);
+        await page.evaluate(() => document.getElementById('sheet-to-wrong').scrollIntoView({ block: 'center' }));
+        await page.click('#sheet-to-wrong');
+        assert.deepEqual((await seen()).shown, ['search0']);
+        assert.equal(await focused(page), 'sheet-search0-pivot');
         assert.deepEqual(await violations(page), []);
         // Wider, every step in view and no buttons.
         await page.resize(1280, 900);
