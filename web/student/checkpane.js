@@ -4,11 +4,14 @@
 // that differs marked in its field and where the engine's figure stands
 // (the pane's cell, or the console's entry of the pair), and Practice,
 // which covers the console from the step in view on (view.js's cover)
-// until the student's figures for it match or they ask to see it. The
-// engine runs in engine.wasm, fetched the first time it is needed
-// (engine.js).
+// until the student's figures for it match, their sheet marks it right or
+// following, or they ask to see it. The engine runs in engine.wasm, fetched
+// the first time it is needed (engine.js).
+//
+//   uncoverMarked(report, markOf)   the steps that the student's sheet marked right or following, uncovered
 import { arithmetic, onChoice, practising, stepOptions } from '../steps/choices.js';
 import { checkStep, fieldsOf } from './check.js';
+import { sheetStepsOf } from './marking.js';
 import { rowName } from '../common/names.js';
 import { byId, element } from '../common/dom.js';
 import { loadEngine } from './engine.js';
@@ -324,6 +327,22 @@ function practiseFromHere() {
             break;
         checking.revealed.add(keyOf(each));
     }
+}
+
+/**
+ * The steps of a report whose figures the student's sheet (on the
+ * program's route) marked right or following, every one of the step's:
+ * uncovered, as a match uncovers them.
+ * @param {import('../session/reports.js').Report} report
+ * @param {(id: string) => string | undefined} markOf  a sheet step's mark
+ */
+export function uncoverMarked(report, markOf) {
+    for (const step of stepsOf(report)) {
+        const ids = sheetStepsOf(step);
+        if (ids.length > 0 && ids.every(id => markOf(id) === 'right' || markOf(id) === 'follows'))
+            checking.revealed.add(keyOf(step));
+    }
+    cover();
 }
 
 checking.show.addEventListener('click', () => {

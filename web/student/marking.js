@@ -13,6 +13,7 @@
 // figure is Check my work's (check.js). Nothing here reads the document.
 //
 //   stepsOfRoute(n, route) -> SheetStep[]            the steps of a sheet, in order, each with its fields
+//   sheetStepsOf(step) -> string[]                   the sheet's steps that a step of the console holds
 //   markSheet(sheet, engine, fractions) -> Marking   each step's mark and a summary
 
 import { readRow, rowName, subscript } from '../common/names.js';
@@ -127,6 +128,34 @@ export function stepsOfRoute(n, route) {
     steps.push({ id: 'verification', kind: 'verification', p: 0,
                  fields: [{ key: 'verification.check', label: 'largest |P - I|', grid: null }] });
     return steps;
+}
+
+/**
+ * The steps of the sheet, on the program's route, that a step of the
+ * console's report holds: the scale factors at "1. Original", a column's
+ * search and its pass (the search alone where the pivot row is exchanged,
+ * the pass alone after it), a pass above the pivot, the divisions at
+ * "4. Result", the verification; none for a step without figures.
+ * @param {import('../steps/steps.js').Step} step
+ * @returns {string[]}
+ */
+export function sheetStepsOf(step) {
+    switch (step.kind) {
+    case 'original':
+        return ['scales'];
+    case 'exchange':
+        return [`search${step.p}`];
+    case 'forward':
+        return step.steps.columns[step.p]?.pivot === step.p ? [`search${step.p}`, `below${step.p}`] : [`below${step.p}`];
+    case 'backward':
+        return [`above${step.p}`];
+    case 'result':
+        return ['divisions'];
+    case 'verification':
+        return ['verification'];
+    default:
+        return [];
+    }
 }
 
 // The slips that can show in a step of each kind (those Check my work knows).

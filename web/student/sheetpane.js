@@ -20,7 +20,7 @@ import { STRATEGY_NAMES } from '../common/texts.js';
 import { rowName } from '../common/names.js';
 import { putMatrix } from '../datafile/datafile.js';
 import { forget, keepAtOnce, keepNewer, onKept, recall, recallAll, recallNewest } from '../datafile/store.js';
-import { arithmetic, chooseArithmetic, onChoice, stepOptions } from '../steps/choices.js';
+import { arithmetic, chooseArithmetic, onChoice, practising, stepOptions } from '../steps/choices.js';
 import { fraction, MOST_SIZE } from '../steps/fractions.js';
 import { onStep, stepInView } from '../steps/stepview.js';
 import { SLIP_NAMES, shown } from './check.js';
@@ -460,6 +460,14 @@ async function mark() {
         sentences.push(t('sheetOtherRoute', t(STRATEGY_NAMES[marking.otherRoute])));
     sheets.summary.replaceChildren(...sentences.map(sentence => element('p', sentence)));
     sheets.toWrong.hidden = first === null || marking.marks.get(first.id)?.first === null;
+    // Practice uncovers the console's steps that the sheet marked right or
+    // following, where the sheet is the report's on the program's route.
+    const report = stepInView()?.report;
+    if (practising() && !sheets.opened && report !== undefined && route().rule === 'scaled' &&
+        route().order === 'divisionsLast') {
+        const { uncoverMarked } = await import('./checkpane.js');
+        uncoverMarked(report, id => marking.marks.get(id)?.mark);
+    }
 }
 
 // --- printed ------------------------------------------------------------------

@@ -149,6 +149,40 @@ describe(`the student's work checked in ${engine}`, () => {
         await page.close();
     });
 
+    it('uncovers the steps that the student\'s sheet marked right or following', async () => {
+        const page = await openPage();
+        await answer(page, '3', 'waiting', 2);
+        await page.click('#check summary');
+        await stepFields(page, report(texts.original), 's0');
+        await page.click('#practice');
+        const lines = () => page.evaluate(() => [...document.getElementById('lines').children].map(node => node.textContent));
+        await page.waitFor(() => [...document.getElementById('lines').children]
+            .some(node => node.textContent.startsWith('Covered for practice')), 10000);
+        assert.ok(!(await lines()).some(line => line.startsWith('elimination')), 'column 1 covered');
+        // On the sheet: the scale factors, column 1's pivot row, its
+        // multipliers and the pair after its pass, right; then marked.
+        await page.click('#sheet summary');
+        await page.waitFor(() => document.querySelector('#sheet-body [data-step="verification"]') !== null, 20000);
+        const figures = { 'scales.s0': '2', 'scales.s1': '4', 'scales.s2': '9', 'search0.pivot': '1', 'below0.m1': '2',
+                          'below0.m2': '4' };
+        ['2 1 1 1 0 0', '0 1 1 -2 1 0', '0 3 5 -4 0 1'].forEach((row, i) =>
+            row.split(' ').forEach((cell, j) => { figures[`below0.pair.${i}.${j}`] = cell; }));
+        for (const [key, text] of Object.entries(figures)) {
+            await page.focus(`#sheet-${key.replace(/\./g, '-')}`);
+            await page.type(text);
+        }
+        await page.click('#sheet-mark');
+        await page.waitFor(() => document.getElementById('sheet-summary').textContent !== '', 20000);
+        // The cover moves on to column 2, the first step the sheet has not
+        // marked: column 1's printout is shown.
+        await goTo(page, report(texts.original));
+        await page.waitFor(() => [...document.getElementById('lines').children]
+            .some(node => node.textContent.startsWith('elimination')), 10000);
+        assert.ok((await lines()).some(line => line.startsWith('Covered for practice')), 'column 2 still covered');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
     it('keeps the cover at the first step not yet matched or shown, wherever the view goes', async () => {
         const page = await openPage();
         await answer(page, '3', 'waiting', 2);
