@@ -429,19 +429,20 @@ function webDriverPage(call, close) {
         },
         evaluate: (fn, ...args) => script(fn, args),
         // A look that meets a navigation (the document it ran in unloaded
-        // before it answered) looks again, in the new document.
+        // before it answered) looks again, in the new document; so does the
+        // look for the page's errors after it (on a loaded machine a page
+        // that reloads itself can unload between the two).
         async waitFor(fn, timeout = 30000, ...args) {
             const until = Date.now() + timeout;
+            const unloaded = error => {
+                if (/before the unload event/.test(String(error.message)))
+                    return false;
+                throw error;
+            };
             for (;;) {
-                const met = await script(orPageError, [String(fn), ...args]).catch(error => {
-                    if (/before the unload event/.test(String(error.message)))
-                        return false;
-                    throw error;
-                });
-                if (met) {
-                    await failOnPageError(evaluate => script(evaluate, []));
+                const met = await script(orPageError, [String(fn), ...args]).catch(unloaded);
+                if (met && await failOnPageError(evaluate => script(evaluate, [])).then(() => true, unloaded))
                     return;
-                }
                 if (Date.now() > until)
                     throw new Error(`waiting failed: ${timeout} ms exceeded`);
                 await new Promise(resolve => setTimeout(resolve, 50));
