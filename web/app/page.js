@@ -35,6 +35,7 @@ import '../places/where.js';
 import { languageCode } from '../common/language.js';
 import { keepOffline } from './offline.js';
 import './drop.js';
+import './link.js';
 import './panes.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from '../program/run.js';
 import './save.js';
@@ -55,6 +56,7 @@ const later = {
     }),
     compare: () => import('../student/comparepane.js'),
     sheet: () => import('../student/sheetpane.js'),
+    exercise: () => import('../student/exercisepane.js'),
     checkLoaded: false,
     tabbed: false,                // a Tab from Check my work's heading came while its fields were made
 };
@@ -70,6 +72,7 @@ byId('check').addEventListener('toggle', later.check, { once: true });
 byId('practice').addEventListener('change', later.check, { once: true });
 byId('compare').addEventListener('toggle', later.compare, { once: true });
 byId('sheet').addEventListener('toggle', later.sheet, { once: true });
+byId('exercise').addEventListener('toggle', later.exercise, { once: true });
 
 // For the page's tests: the whole kept session as the console shows it,
 // and the current run's lines alone.

@@ -401,6 +401,39 @@ const english = {
         `${count(follows)} following from your own figures, ${count(wrong)} wrong, ${count(blank)} blank.`,
     sheetFirstWrong: (heading, mark) => `The first wrong step: ${heading}. ${mark}`,
     sheetToWrong: 'Go to the first wrong figure',
+    exerciseHeading: 'Hand out this exercise',
+    exerciseIntro: 'A link opens the exercise of the report in view on any computer: its matrix (or the seed it was ' +
+                   'made from), Digits, the route of Work on the page, and Practice. The link holds it after \u201c#\u201d, ' +
+                   'which never reaches a server. A matrix made from a seed also has a code of digits to read aloud or ' +
+                   'write on the board, which Open an exercise takes.',
+    exerciseCopyLink: 'Copy a link to this exercise',
+    exerciseLink: 'Link',
+    exerciseCodeShown: code => `Its code: ${code}`,
+    exerciseNoCode: 'A matrix of your own has a link but no code: a code is for a matrix made from a seed (in Compare ' +
+                    'strategies).',
+    exerciseNone: 'No report is in view: run one first.',
+    exerciseTooLarge: most => `A link holds sizes up to ${most}.`,
+    exerciseCopied: 'The link is copied.',
+    exerciseCopiedLocal: 'The link is copied. It names this computer (a local address): it opens on this computer only.',
+    exerciseCode: 'Exercise code',
+    exerciseOpen: 'Open an exercise',
+    exercisePut: n => `The exercise\u2019s matrix (size ${n}) replaced your matrix.`,
+    exerciseOpened: n => `The exercise is open: its report of size ${n} is in view.`,
+    exerciseTypeSize: n => `The exercise is open: type ${n} at the prompt for its report.`,
+    codeNotDigits: 'An exercise code is digits alone (blanks and hyphens between them are fine). Nothing was opened.',
+    codeLength: (count, wanted) => `This code has ${plural(count, 'digit', 'digits')}: an exercise code has ${wanted}. ` +
+                                   'Nothing was opened.',
+    codeCheck: 'This code is not one the page made: a digit is wrong, or two are swapped. Nothing was opened.',
+    codeVersion: version => `This code is of version ${version}, which this page does not know: a newer page made it. ` +
+                            'Nothing was opened.',
+    linkTooLong: kib => `This link\u2019s exercise is longer than ${kib} KiB, more than any exercise holds. Nothing was ` +
+                        'changed.',
+    linkMalformed: 'This link\u2019s exercise cannot be read: it was cut or changed on its way. Nothing was changed.',
+    linkVersion: version => `This link\u2019s exercise is of version \u201c${version}\u201d, which this page does not ` +
+                            'know: a newer page made it. Nothing was changed.',
+    linkTooLarge: (n, most) => `This link\u2019s matrix is of size ${n}: a link holds sizes up to ${most}. Nothing was ` +
+                               'changed.',
+    linkNumbers: count => `This link\u2019s matrix does not hold ${count} plain numbers. Nothing was changed.`,
     sheetOtherRoute: rule => `Your pivot rows are those of another rule: ${rule}.`,
     sheetPut: n => `The matrix of the sheet opened (size ${n}) replaced your matrix.`,
     sheetOpened: n => `A sheet of size ${n} opened, and its matrix put in the data file: type ${n} at the prompt ` +

@@ -412,6 +412,37 @@ const korean = {
         `${count(follows)}단계, 틀림 ${count(wrong)}단계, 빈칸 ${count(blank)}단계.`,
     sheetFirstWrong: (heading, mark) => `처음 틀린 단계: ${heading}. ${mark}`,
     sheetToWrong: '처음 틀린 수로 가기',
+    exerciseHeading: '이 문제 나눠 주기',
+    exerciseIntro: '링크는 보고 있는 보고서의 문제를 어느 컴퓨터에서나 엽니다: 그 행렬(또는 행렬을 만든 시드), 자릿수, ' +
+                   '화면에서 풀기의 경로, 연습. 링크는 문제를 \u201c#\u201d 뒤에 담아, 서버에는 가지 않습니다. 시드로 만든 ' +
+                   '행렬에는 소리 내어 읽거나 칠판에 쓸 숫자 코드도 있으며, 문제 열기가 그 코드를 받습니다.',
+    exerciseCopyLink: '이 문제의 링크 복사',
+    exerciseLink: '링크',
+    exerciseCodeShown: code => `문제 코드: ${code}`,
+    exerciseNoCode: '직접 넣은 행렬에는 링크만 있고 코드는 없습니다: 코드는 시드로 만든 행렬(전략 비교)의 것입니다.',
+    exerciseNone: '보고 있는 보고서가 없습니다: 먼저 하나를 실행하세요.',
+    exerciseTooLarge: most => `링크는 크기 ${most}까지 담습니다.`,
+    exerciseCopied: '링크를 복사했습니다.',
+    exerciseCopiedLocal: '링크를 복사했습니다. 이 링크는 이 컴퓨터(로컬 주소)를 가리켜, 이 컴퓨터에서만 열립니다.',
+    exerciseCode: '문제 코드',
+    exerciseOpen: '문제 열기',
+    exercisePut: n => `문제의 행렬(크기 ${n})이 입력하신 행렬을 대신했습니다.`,
+    exerciseOpened: n => `문제를 열었습니다: 크기 ${n}의 보고서를 보고 있습니다.`,
+    exerciseTypeSize: n => `문제를 열었습니다: 보고서를 보려면 프롬프트에 ${withParticle(n, '을')} 입력하세요.`,
+    codeNotDigits: '문제 코드는 숫자로만 되어 있습니다 (사이의 빈칸과 하이픈은 괜찮습니다). 아무것도 열지 않았습니다.',
+    codeLength: (count, wanted) => `이 코드는 ${count}자리입니다: 문제 코드는 ${wanted}자리입니다. 아무것도 열지 않았습니다.`,
+    codeCheck: '이 코드는 페이지가 만든 것이 아닙니다: 숫자 하나가 틀렸거나 두 숫자가 바뀌었습니다. 아무것도 열지 ' +
+               '않았습니다.',
+    codeVersion: version => `이 코드는 이 페이지가 모르는 버전 ${version}의 것입니다: 더 새 페이지가 만들었습니다. ` +
+                            '아무것도 열지 않았습니다.',
+    linkTooLong: kib => `이 링크의 문제는 ${kib} KiB보다 깁니다. 어떤 문제도 그만큼 길지 않습니다. 아무것도 바꾸지 ` +
+                        '않았습니다.',
+    linkMalformed: '이 링크의 문제를 읽을 수 없습니다: 오는 길에 잘렸거나 바뀌었습니다. 아무것도 바꾸지 않았습니다.',
+    linkVersion: version => `이 링크의 문제는 이 페이지가 모르는 버전 \u201c${version}\u201d의 것입니다: 더 새 ` +
+                            '페이지가 만들었습니다. 아무것도 바꾸지 않았습니다.',
+    linkTooLarge: (n, most) => `이 링크의 행렬은 크기 ${n}입니다: 링크는 크기 ${most}까지 담습니다. 아무것도 바꾸지 ` +
+                               '않았습니다.',
+    linkNumbers: count => `이 링크의 행렬에는 보통의 수 ${count}개가 없습니다. 아무것도 바꾸지 않았습니다.`,
     sheetOtherRoute: rule => `쓴 피벗 행은 다른 규칙의 것입니다: ${rule}.`,
     sheetPut: n => `연 풀이의 행렬(크기 ${n})이 입력하신 행렬을 대신했습니다.`,
     sheetOpened: n => `크기 ${n}의 풀이를 열고, 그 행렬을 데이터 파일에 넣었습니다. 보고서를 보려면 프롬프트에 ` +

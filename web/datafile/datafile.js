@@ -19,6 +19,7 @@
 //   fileBytes(), fileVersion()       the data file as the program reads it
 //   await loadFile(file)             a file of the student's as the data file
 //   putMatrix(text, key, ...figures) another matrix in its place, with Undo, the note saying what
+//   putExercise(text, key, ...figures)  the same for an exercise's matrix, which is not the student's own
 //   setChecker(checker), checkerFailed(file, status), readingOf(version, bytes)
 import { say } from '../console/announce.js';
 import { noteOf } from './checker.js';
@@ -311,14 +312,37 @@ async function toSample() {
  * @param {...(string | number)} figures
  */
 export function putMatrix(text, key, ...figures) {
+    put(text, true, key, figures);
+}
+
+/**
+ * An exercise's matrix (a link's, a code's) in place of the file, with Undo
+ * as for a matrix put: kept, so that the other tabs are told, but not as
+ * the student's own file (as the sample is not).
+ * @param {string} text
+ * @param {import('../common/texts.js').TextKey} key  the note's text
+ * @param {...(string | number)} figures
+ */
+export function putExercise(text, key, ...figures) {
+    put(text, false, key, figures);
+}
+
+/**
+ * @param {string} text
+ * @param {boolean} own
+ * @param {import('../common/texts.js').TextKey} key
+ * @param {Array<string | number>} figures
+ */
+function put(text, own, key, figures) {
     // The student's own file stays one Undo away, however many matrices
     // the page puts after it.
     if (!pane.put || pane.replaced === null)
         pane.replaced = { bytes: fileBytes(), loaded: pane.loaded, own: pane.own };
     pane.kept = false;
-    pane.own = true;
+    pane.own = own;
     showFile(new TextEncoder().encode(text), true);
-    ownFile();
+    if (own)
+        ownFile();
     pane.put = true;
     show(pane.undoText, key, ...figures);
     pane.undoNote.hidden = false;

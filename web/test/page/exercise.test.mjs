@@ -1,0 +1,121 @@
+// exercise.test.mjs - an exercise handed out, in the browser that GJ_BROWSER
+// names (harness.mjs), as a teacher and a student use it: a link copied for
+// the report in view and opened in a tab where the student was editing
+// (their own file one Undo away, the arithmetic, the route and Practice
+// set, the report run, the address cleaned so that a reload does not open
+// it again); a code typed, one digit wrong and then right; a link that
+// cannot be read, refused with its note and nothing changed.
+import assert from 'node:assert/strict';
+import { describe, it } from 'node:test';
+
+import { answer, editData, engine, hearCopies, lastCopy, native, nativeText, openPage, pageErrors, pasteData, textOf,
+         untilLastPrompt, useBrowser, violations, waitFor, withEchoes } from '../harness.mjs';
+
+useBrowser();
+
+const data = page => page.evaluate(() => document.getElementById('data').value);
+const settings = page => page.evaluate(() => ({
+    digits: document.getElementById('digits').value, chopping: document.getElementById('chopping').checked,
+    rule: document.getElementById('sheet-rule').value, order: document.getElementById('sheet-order').value,
+    practice: document.getElementById('practice').checked, hash: location.hash,
+}));
+
+describe(`an exercise handed out in ${engine}`, () => {
+    it('copies a link to the report in view, which opens it beside the student\u2019s own file, once', async () => {
+        const teacher = await openPage();
+        await pasteData(teacher, '-7 3\n5 8\n');
+        await answer(teacher, '2', 'waiting', 2);
+        // Digits 3, chopping; the sheet's route partial pivoting, the pivot
+        // row divided first; Practice on.
+        await teacher.evaluate(() => {
+            const digits = document.getElementById('digits');
+            digits.value = '3';
+            digits.dispatchEvent(new Event('change'));
+            document.getElementById('chopping').click();
+            document.getElementById('sheet-rule').value = 'partial';
+            document.getElementById('sheet-order').value = 'divideFirst';
+        });
+        await teacher.click('#practice');
+        await hearCopies(teacher);
+        await teacher.click('#exercise summary');
+        await teacher.waitFor(() => document.getElementById('exercise-url').value !== '', 20000);
+        await teacher.click('#exercise-link');
+        const link = await lastCopy(teacher);
+        assert.equal(link, await teacher.evaluate(() => document.getElementById('exercise-url').value));
+        assert.equal(link, `${teacher.origin}#exercise=1&n=2&matrix=-7+3%0A5+8%0A&digits=3&round=chop&rule=partial` +
+                           '&order=first&practice=1');
+        assert.equal(await textOf(teacher, '#exercise-note'),
+                     'The link is copied. It names this computer (a local address): it opens on this computer only.');
+        assert.equal(await textOf(teacher, '#exercise-code-shown'),
+                     'A matrix of your own has a link but no code: a code is for a matrix made from a seed (in Compare ' +
+                     'strategies).');
+        await teacher.close();
+
+        // A student's tab, their own file in it, where the link is opened.
+        const student = await openPage();
+        await editData(student, '1 2\n3 5\n');
+        await student.evaluate(link => { location.href = link.slice(link.indexOf('#')); }, link.slice(link.indexOf('#')));
+        await waitFor(student, 'waiting', 2);
+        assert.equal(await data(student), '-7 3\n5 8\n');
+        assert.deepEqual(await settings(student),
+                         { digits: '3', chopping: true, rule: 'partial', order: 'divideFirst', practice: true, hash: '' });
+        // Its report run, as the program prints it for the link's matrix.
+        assert.equal(await student.evaluate(() => window.gaussJordan.runText()),
+                     untilLastPrompt(withEchoes(nativeText('-7 3\n5 8\n', '2\n-1\n'), ['2', '-1'])));
+        assert.match(await textOf(student, '#undo-text'), /The exercise\u2019s matrix \(size 2\) replaced your matrix/);
+        // The student's own file is one Undo away.
+        await student.click('#undo');
+        assert.equal(await data(student), '1 2\n3 5\n');
+        // A reload opens nothing again: the address holds no exercise.
+        await student.reload();
+        await waitFor(student, 'waiting', 1);
+        assert.equal((await settings(student)).hash, '');
+        assert.deepEqual(await pageErrors(student), []);
+        await student.close();
+    });
+
+    it('opens an exercise by its code, and refuses a code with one digit wrong', async () => {
+        const page = await openPage();
+        await page.click('#exercise summary');
+        await page.waitFor(() => document.getElementById('exercise-open') !== null, 10000);
+        const before = await data(page);
+        // Seed 1, size 4, 4 digits rounding, the program's route.
+        await page.focus('#exercise-code');
+        await page.type('1566 9356 8307 38');
+        await page.press('Enter');
+        await page.waitFor(() => !document.getElementById('exercise-note').hidden, 10000);
+        assert.equal(await textOf(page, '#exercise-note'),
+                     'This code is not one the page made: a digit is wrong, or two are swapped. Nothing was opened.');
+        assert.equal(await page.evaluate(() => document.getElementById('exercise-code').getAttribute('aria-invalid')), 'true');
+        assert.equal(await data(page), before);
+        await page.evaluate(() => { document.getElementById('exercise-code').value = ''; });
+        await page.type('1566 9356 8307 37');
+        await page.press('Enter');
+        await waitFor(page, 'waiting', 2);
+        assert.equal(await textOf(page, '#exercise-note'), 'The exercise is open: its report of size 4 is in view.');
+        assert.equal((await settings(page)).digits, '4');
+        assert.equal(await page.evaluate(() => document.getElementById('seed').value), '1');
+        // The matrix is the generator's for seed 1 at size 4, and the part
+        // shows the code it was opened by.
+        const matrix = await data(page);
+        assert.equal(matrix.trim().split('\n').length, 4);
+        assert.equal(native(matrix, '4\n-1\n').length > 0, true);
+        await page.waitFor(() => document.getElementById('exercise-code-shown').textContent.includes('1566'), 20000);
+        assert.equal(await textOf(page, '#exercise-code-shown'), 'Its code: 1566 9356 8307 37');
+        assert.deepEqual(await violations(page), []);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('refuses a link it cannot read, saying why, and changes nothing', async () => {
+        const page = await openPage({ path: '#exercise=1&n=2&matrix=1+2+%3Cimg+src%3Dx+onerror%3Dalert(1)%3E+4&digits=0' +
+                                            '&round=round&rule=scaled&order=last&practice=0' });
+        await page.waitFor(() => !document.getElementById('exercise-note').hidden, 20000);
+        assert.equal(await textOf(page, '#exercise-note'),
+                     'This link\u2019s matrix does not hold 4 plain numbers. Nothing was changed.');
+        assert.equal(await page.evaluate(() => document.querySelector('img') === null && location.hash === ''), true);
+        assert.equal(await page.evaluate(() => window.gaussJordan.runText().includes('2\n')), false);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+});
