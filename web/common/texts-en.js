@@ -337,8 +337,8 @@ const english = {
     differingSizeSeed: 'the seed\u2019s',
     printWorksheet: 'Print worksheet',
     worksheetTitle: (report, n, arithmetic) => `Worksheet: report ${report} (${size(n)}), ${arithmetic}`,
-    worksheetSeedTitle: (report, n, arithmetic, seed) => `Worksheet: report ${report} (${size(n)}), seed ${seed}, ` +
-                                                         `${arithmetic}`,
+    worksheetSeedTitle: (report, n, arithmetic, seed, code) => `Worksheet: report ${report} (${size(n)}), seed ${seed}, ` +
+                                                               `${arithmetic}${code === '' ? '' : `; exercise code ${code}`}`,
     worksheetKey: 'Key',
     worksheetName: 'Name: ______________________',
     worksheetMatrix: 'The matrix',

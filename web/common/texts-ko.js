@@ -349,8 +349,8 @@ const korean = {
     differingSizeSeed: '시드가 정함',
     printWorksheet: '연습지 인쇄',
     worksheetTitle: (report, n, arithmetic) => `연습지: 보고서 ${report} (${size(n)}), ${arithmetic}`,
-    worksheetSeedTitle: (report, n, arithmetic, seed) => `연습지: 보고서 ${report} (${size(n)}), 시드 ${seed}, ` +
-                                                         `${arithmetic}`,
+    worksheetSeedTitle: (report, n, arithmetic, seed, code) => `연습지: 보고서 ${report} (${size(n)}), 시드 ${seed}, ` +
+                                                               `${arithmetic}${code === '' ? '' : `; 문제 코드 ${code}`}`,
     worksheetKey: '답',
     worksheetName: '이름: ______________________',
     worksheetMatrix: '행렬',

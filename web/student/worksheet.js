@@ -10,7 +10,7 @@
 // in the key, and both say so. Each heading and its tables are one block,
 // which print keeps on one page (style.css).
 //
-//   printWorksheet(report, comparison, rule, arithmetic, engine, seed)
+//   printWorksheet(report, comparison, rule, arithmetic, engine, seed)   titled with the seed and the exercise's code
 //   worksheetOf(file, n, rule, arithmetic, failed, title, engine) -> the sheet's element, not yet in the page
 //   smallFraction(value)
 import { element } from '../common/dom.js';
@@ -19,6 +19,7 @@ import { rowName, subscript } from '../common/names.js';
 import { STRATEGY_NAMES } from '../common/texts.js';
 import { fixed } from '../report/shape.js';
 import { candidatesOf, operationsOf } from '../report/records.js';
+import { codeOf } from './exercisecode.js';
 
 /** @typedef {import('./engine.js').Rule} Rule */
 /** @typedef {{ digits: number, chopping: boolean }} Arithmetic */
@@ -266,7 +267,13 @@ export function printWorksheet(report, comparison, rule, arithmetic, engine, see
     const n = comparison.n;
     const how = arithmetic.digits === 0 ? t('arithmeticNameDouble')
         : t('arithmeticNameDigits', arithmetic.digits, arithmetic.chopping);
-    const title = seed === null ? t('worksheetTitle', report.number, n, how) : t('worksheetSeedTitle', report.number, n, how, seed);
+    // A seed's exercise is titled with its code too, on the sheet's route
+    // of this strategy (which complete pivoting, exchanging columns, has not).
+    const code = seed === null || rule === 'complete' || (n !== 3 && n !== 4) ? ''
+        : codeOf({ matrix: null, seed: { seed, n }, digits: arithmetic.digits, chopping: arithmetic.chopping, rule,
+                   order: 'divisionsLast', practice: false });
+    const title = seed === null ? t('worksheetTitle', report.number, n, how)
+        : t('worksheetSeedTitle', report.number, n, how, seed, code);
     const failed = comparison.strategies.find(strategy => strategy.rule === rule)?.failed ?? null;
     const sheet = worksheetOf(/** @type {Uint8Array} */ (report.file), n, rule, arithmetic, failed, title, engine);
     document.getElementById('worksheet')?.remove();

@@ -325,8 +325,10 @@ describe(`the strategies compared in ${engine}`, () => {
             // A box for each entry of the pair after each pass: 3 forward
             // and 3 backward passes of size 4, 4 rows of 8 boxes each.
             assert.deepEqual(sheet.pairs, Array(6).fill([4, 8]));
-            assert.equal(sheet.title, language === 'en' ? 'Worksheet: report 1 (4 × 4), seed 3, IEEE double'
-                : '연습지: 보고서 1 (4 × 4), 시드 3, IEEE double');
+            // Titled with its exercise's code, which Open an exercise takes.
+            assert.equal(sheet.title, language === 'en'
+                ? 'Worksheet: report 1 (4 × 4), seed 3, IEEE double; exercise code 1412 3168 6041 91'
+                : '연습지: 보고서 1 (4 × 4), 시드 3, IEEE double; 문제 코드 1412 3168 6041 91');
             assert.ok(sheet.headings.includes(language === 'en' ? 'The verification' : '검산'), sheet.headings.join('|'));
             if (engine === 'chromium')
                 for (const margin of [undefined, '0', '10mm']) {
