@@ -420,6 +420,22 @@ const english = {
     exercisePut: n => `The exercise\u2019s matrix (size ${n}) replaced your matrix.`,
     exerciseOpened: n => `The exercise is open: its report of size ${n} is in view.`,
     exerciseTypeSize: n => `The exercise is open: type ${n} at the prompt for its report.`,
+    classSetHeading: 'Print a class set',
+    classSetIntro: 'A worksheet for each student, every one a different matrix made from the seeds up from the first, ' +
+                   'each titled with its code; then the keys, each under its code. Digits and the route\u2019s pivoting ' +
+                   'are those chosen.',
+    classFirst: 'First seed',
+    classCount: 'Sheets',
+    classSize: 'Size',
+    classPrint: 'Print a class set',
+    classStop: 'Stop',
+    classMaking: 'The class set being made',
+    classMade: (made, count) => `${made} of ${count} worksheets made.`,
+    classStopped: 'The class set was stopped: nothing was printed.',
+    classCountRefused: (text, most) => `A class set has 1 to ${most} worksheets, not \u201c${text}\u201d.`,
+    classShort: (made, count) => `The seeds ran out: ${made} of ${count} worksheets printed.`,
+    classSetTitle: (k, count, n, arithmetic, code) => `Exercise ${k} of ${count} (${size(n)}), ${arithmetic}; exercise ` +
+                                                      `code ${code}`,
     codeNotDigits: 'An exercise code is digits alone (blanks and hyphens between them are fine). Nothing was opened.',
     codeLength: (count, wanted) => `This code has ${plural(count, 'digit', 'digits')}: an exercise code has ${wanted}. ` +
                                    'Nothing was opened.',

@@ -12,6 +12,7 @@
 // the tests hold a table of seeds and their matrices.
 //
 //   differingMatrix(seed, engine, size) -> { n, rows, text, seed }
+//   classSet(first, count, size, engine) -> the exercises of a class set, one at a time
 import { largestRelativeError } from './compare.js';
 import { exactInverse, exactPivots } from '../steps/fractions.js';
 
@@ -233,4 +234,29 @@ export function differingMatrix(seed, engine, size = 0) {
             return { n, rows, text: textOf(rows), seed };
     }
     throw new Error(`no matrix where the strategies differ from seed ${seed}`);
+}
+
+/**
+ * The exercises of a class set, one at a time (so that their maker can
+ * show its progress): from the first seed up, each the matrix of its seed
+ * at the size asked for; a seed whose matrix is one already in the set is
+ * skipped, so every one differs. The set ends at the last seed, short if
+ * it must. The same first seed, count and size give the same set in every
+ * version (the tests hold a golden table).
+ * @param {number} first
+ * @param {number} count
+ * @param {3 | 4} size
+ * @param {import('./engine.js').Engine} engine
+ * @returns {Generator<{ n: number, rows: number[][], text: string, seed: number }>}
+ */
+export function* classSet(first, count, size, engine) {
+    /** @type {Set<string>} */
+    const made = new Set();
+    for (let seed = first; made.size < count && seed <= MOST_SEED; ++seed) {
+        const exercise = differingMatrix(seed, engine, size);
+        if (made.has(exercise.text))
+            continue;
+        made.add(exercise.text);
+        yield exercise;
+    }
 }

@@ -8,6 +8,9 @@
 // waits with nothing typed. What comes from outside is refused with its
 // note and changes nothing.
 //
+// Print a class set makes a worksheet for each exercise of a set, from a
+// first seed, with its progress shown and Stop.
+//
 //   openExercise(exercise)    an exercise read from a link or a code, opened
 //   refuseExercise(refusal)   the note for a link that could not be read
 
@@ -23,6 +26,9 @@ import { onStep, stepInView } from '../steps/stepview.js';
 import { loadEngine } from './engine.js';
 import { differingMatrix, MOST_SEED } from './exercise.js';
 import { codeOf, fragmentOf, MOST_LINK_SIZE, readCode } from './exercisecode.js';
+import { printClassSet } from './worksheet.js';
+
+const MOST_CLASS = 60;            // worksheets in a class set, at most
 
 /** @typedef {import('./exercisecode.js').Exercise} Exercise */
 /** @typedef {import('./exercisecode.js').Refusal} Refusal */
@@ -38,6 +44,14 @@ const handing = {
     rule: /** @type {HTMLSelectElement} */ (byId('sheet-rule')),
     order: /** @type {HTMLSelectElement} */ (byId('sheet-order')),
     practice: /** @type {HTMLInputElement} */ (byId('practice')),
+    first: /** @type {HTMLInputElement} */ (byId('class-first')),
+    count: /** @type {HTMLInputElement} */ (byId('class-count')),
+    size: /** @type {HTMLSelectElement} */ (byId('class-size')),
+    print: /** @type {HTMLButtonElement} */ (byId('class-print')),
+    stop: /** @type {HTMLButtonElement} */ (byId('class-stop')),
+    progress: /** @type {HTMLProgressElement} */ (byId('class-progress')),
+    classNote: byId('class-note'),
+    stopping: false,              // Stop was pressed while a class set is made
     /** @type {Exercise | null} */
     shown: null,                  // the exercise the link and the code are of
     /** @type {{ key: string, seeded: boolean }} */
@@ -175,6 +189,69 @@ handing.open.addEventListener('click', () => {
     // A code holds no Practice: the reader's own stays.
     openExercise({ ...read.exercise, practice: practising() });
 });
+/**
+ * The class set's note, told to a screen reader too.
+ * @param {import('../common/texts.js').TextKey} key
+ * @param {...(string | number)} figures
+ */
+function classNote(key, ...figures) {
+    show(handing.classNote, key, ...figures);
+    handing.classNote.hidden = false;
+    say(key, ...figures);
+}
+
+handing.print.addEventListener('click', async () => {
+    const first = handing.first.value.trim(), count = handing.count.value.trim();
+    if (!/^\d{1,10}$/.test(first) || Number(first) > MOST_SEED) {
+        classNote('seedRefused', first, MOST_SEED);
+        return;
+    }
+    if (!/^\d{1,2}$/.test(count) || Number(count) < 1 || Number(count) > MOST_CLASS) {
+        classNote('classCountRefused', count, MOST_CLASS);
+        return;
+    }
+    let engine;
+    try {
+        engine = await loadEngine();
+    } catch (error) {
+        const { file, status } = failureOf(error, 'engine.wasm');
+        classNote('couldNotLoad', file, status);
+        return;
+    }
+    const wanted = Number(count);
+    handing.stopping = false;
+    handing.print.disabled = true;
+    handing.stop.hidden = false;
+    handing.progress.hidden = false;
+    handing.progress.max = wanted;
+    handing.progress.value = 0;
+    handing.classNote.hidden = true;
+    const chosen = arithmetic();
+    const rule = /** @type {'scaled' | 'partial' | 'none'} */ (handing.rule.value);
+    try {
+        const made = await printClassSet(Number(first), wanted, /** @type {3 | 4} */ (Number(handing.size.value)), rule,
+                                         { digits: chosen.digits, chopping: chosen.digits !== 0 && chosen.chopping },
+                                         engine, done => {
+                                             handing.progress.value = done;
+                                             show(handing.classNote, 'classMade', done, wanted);
+                                             handing.classNote.hidden = false;
+                                             return !handing.stopping;
+                                         });
+        if (made === 0)
+            classNote('classStopped');
+        else if (made < wanted)
+            classNote('classShort', made, wanted);
+        else
+            classNote('classMade', made, wanted);
+    } finally {
+        handing.print.disabled = false;
+        handing.stop.hidden = true;
+        handing.progress.hidden = true;
+    }
+});
+handing.stop.addEventListener('click', () => {
+    handing.stopping = true;
+});
 handing.typed.addEventListener('keydown', event => {
     if (event.key === 'Enter')
         handing.open.click();
@@ -186,4 +263,8 @@ onStep(() => showExercise());
 onChoice(() => showExercise());
 onLanguage(() => showExercise());
 
+// A class set starts at the seed that Compare strategies shows, unless the
+// teacher typed another while this part was loaded.
+if (handing.first.value === handing.first.defaultValue)
+    handing.first.value = handing.seed.value;
 showExercise();

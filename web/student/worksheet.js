@@ -12,6 +12,7 @@
 //
 //   printWorksheet(report, comparison, rule, arithmetic, engine, seed)   titled with the seed and the exercise's code
 //   worksheetOf(file, n, rule, arithmetic, failed, title, engine) -> the sheet's element, not yet in the page
+//   await printClassSet(first, count, size, rule, arithmetic, engine, told) -> how many were printed, 0 if stopped
 //   smallFraction(value)
 import { element } from '../common/dom.js';
 import { t } from '../common/language.js';
@@ -20,6 +21,7 @@ import { STRATEGY_NAMES } from '../common/texts.js';
 import { fixed } from '../report/shape.js';
 import { candidatesOf, operationsOf } from '../report/records.js';
 import { codeOf } from './exercisecode.js';
+import { classSet } from './exercise.js';
 
 /** @typedef {import('./engine.js').Rule} Rule */
 /** @typedef {{ digits: number, chopping: boolean }} Arithmetic */
@@ -279,4 +281,56 @@ export function printWorksheet(report, comparison, rule, arithmetic, engine, see
     document.getElementById('worksheet')?.remove();
     document.body.append(sheet);
     window.print();
+}
+
+/**
+ * A class set printed: a worksheet for each exercise of the set (the
+ * generator's, from the first seed), each titled with its code, then the
+ * key booklet, each key under its code. It is made an exercise at a time,
+ * the page told after each (`told`, which answers whether to stop); a set
+ * stopped is not printed. How many were printed, 0 where it was stopped.
+ * @param {number} first
+ * @param {number} count
+ * @param {3 | 4} size
+ * @param {Exclude<Rule, 'complete'>} rule
+ * @param {Arithmetic} arithmetic
+ * @param {import('./engine.js').Engine} engine
+ * @param {(made: number) => boolean} told  after each exercise: true to go on
+ */
+export async function printClassSet(first, count, size, rule, arithmetic, engine, told) {
+    const how = arithmetic.digits === 0 ? t('arithmeticNameDouble')
+        : t('arithmeticNameDigits', arithmetic.digits, arithmetic.chopping);
+    const set = element('section', '', 'class-set');
+    set.id = 'worksheet';
+    set.lang = document.documentElement.lang;
+    /** @type {HTMLElement[]} */
+    const keys = [];
+    let made = 0;
+    for (const exercise of classSet(first, count, size, engine)) {
+        const code = codeOf({ matrix: null, seed: { seed: exercise.seed, n: size }, ...arithmetic, rule,
+                              order: 'divisionsLast', practice: false });
+        const title = t('classSetTitle', made + 1, count, size, how, code);
+        const file = new TextEncoder().encode(exercise.text);
+        // A pivot of 0 in the arithmetic stops the sheet there, as the
+        // comparison's would.
+        const zero = engine.run(file, size, { rule, ...arithmetic }).pivots
+            .findIndex(pivot => pivot === 0 || Number.isNaN(pivot));
+        const sheet = worksheetOf(file, size, rule, arithmetic, zero < 0 ? null : zero + 1, title, engine);
+        const key = /** @type {HTMLElement} */ (sheet.querySelector('.key'));
+        key.remove();
+        keys.push(key);
+        sheet.removeAttribute('id');
+        sheet.className = 'exercise-sheet';
+        set.append(sheet);
+        made += 1;
+        // The page draws its progress and hears Stop between two.
+        await new Promise(resolve => setTimeout(resolve, 0));
+        if (!told(made))
+            return 0;
+    }
+    set.append(...keys);
+    document.getElementById('worksheet')?.remove();
+    document.body.append(set);
+    window.print();
+    return made;
 }

@@ -3,13 +3,18 @@
 // a matrix, every arithmetic and route); every single wrong digit and every
 // swap of two neighbouring digits of a code caught; the codes' golden table,
 // which holds the format as it was first made; and bad fragments and codes,
-// each refused with its note.
+// each refused with its note; and the class sets' golden table.
 //
-//   node --test node/exercisecode.test.mjs
+//   GJ_SITE=build-wasm/site node --test node/exercisecode.test.mjs
 import assert from 'node:assert/strict';
-import { describe, it } from 'node:test';
+import fs from 'node:fs';
+import path from 'node:path';
+import { before, describe, it } from 'node:test';
 
+import { Engine } from '../../student/engine.js';
+import { classSet } from '../../student/exercise.js';
 import { codeOf, fragmentOf, MOST_FRAGMENT, readCode, readFragment } from '../../student/exercisecode.js';
+import { site } from '../program.mjs';
 
 const fromSeed = (seed, n, digits = 0, chopping = false, rule = 'scaled', order = 'divisionsLast', practice = false) =>
     ({ matrix: null, seed: { seed, n }, digits, chopping, rule, order, practice });
@@ -130,5 +135,34 @@ describe('a link to an exercise', () => {
         ];
         for (const [hash, refused, figures] of table)
             assert.deepEqual(readFragment(hash), { refused, figures }, hash.slice(0, 120));
+    });
+});
+
+describe('a class set', () => {
+    let engine;
+    before(async () => {
+        engine = await Engine.create(new WebAssembly.Module(fs.readFileSync(path.join(site, 'engine.wasm'))));
+    });
+
+    it('gives the same exercises for the same first seed, count and size in every version', () => {
+        // Each exercise's seed and the first row of its matrix.
+        const golden = [
+            [[0, 5, 3], [[0, [2, -55, 42]], [1, [2, -51, -27]], [2, [-3, -83, -99]], [3, [-3, 55, -10]], [4, [-2, 40, 53]]]],
+            [[2027, 4, 4], [[2027, [-3, -65, -14, -62]], [2028, [2, -3, -60, -2]], [2029, [2, -32, -9, -23]],
+                            [2030, [-1, -93, -21, 99]]]],
+        ];
+        for (const [[first, count, size], exercises] of golden)
+            assert.deepEqual([...classSet(first, count, size, engine)].map(exercise => [exercise.seed, exercise.rows[0]]),
+                             exercises, `${first}, ${count}, ${size}`);
+    });
+
+    it('makes every exercise of a set of 60 different, and ends at the last seed', () => {
+        for (const size of [3, 4]) {
+            const set = [...classSet(0, 60, size, engine)];
+            assert.equal(set.length, 60);
+            assert.equal(new Set(set.map(exercise => exercise.text)).size, 60);
+            assert.ok(set.every(exercise => exercise.n === size));
+        }
+        assert.deepEqual([...classSet(2 ** 32 - 2, 5, 3, engine)].map(exercise => exercise.seed), [2 ** 32 - 2, 2 ** 32 - 1]);
     });
 });

@@ -4,12 +4,14 @@
 // (their own file one Undo away, the arithmetic, the route and Practice
 // set, the report run, the address cleaned so that a reload does not open
 // it again); a code typed, one digit wrong and then right; a link that
-// cannot be read, refused with its note and nothing changed.
+// cannot be read, refused with its note and nothing changed; a class set
+// printed (Chromium's PDF), and one stopped.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { answer, editData, engine, hearCopies, lastCopy, native, nativeText, openPage, pageErrors, pasteData, textOf,
-         untilLastPrompt, useBrowser, violations, waitFor, withEchoes } from '../harness.mjs';
+import { codeOf } from '../../student/exercisecode.js';
+import { answer, editData, engine, hearCopies, lastCopy, native, nativeText, openPage, pageErrors, pasteData,
+         printedPages, textOf, untilLastPrompt, useBrowser, violations, waitFor, withEchoes } from '../harness.mjs';
 
 useBrowser();
 
@@ -77,7 +79,7 @@ describe(`an exercise handed out in ${engine}`, () => {
     it('opens an exercise by its code, and refuses a code with one digit wrong', async () => {
         const page = await openPage();
         await page.click('#exercise summary');
-        await page.waitFor(() => document.getElementById('exercise-open') !== null, 10000);
+        await page.waitFor(() => document.getElementById('exercise-code-shown').textContent !== '', 20000);
         const before = await data(page);
         // Seed 1, size 4, 4 digits rounding, the program's route.
         await page.focus('#exercise-code');
@@ -115,6 +117,57 @@ describe(`an exercise handed out in ${engine}`, () => {
                      'This link\u2019s matrix does not hold 4 plain numbers. Nothing was changed.');
         assert.equal(await page.evaluate(() => document.querySelector('img') === null && location.hash === ''), true);
         assert.equal(await page.evaluate(() => window.gaussJordan.runText().includes('2\n')), false);
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('prints a class set, a worksheet for each exercise titled with its code and the keys after them; or stops', async () => {
+        const page = await openPage();
+        await page.evaluate(() => {
+            window.printed = 0;
+            window.print = () => { window.printed += 1; };
+        });
+        await page.click('#exercise summary');
+        await page.waitFor(() => document.getElementById('exercise-code-shown').textContent !== '', 20000);
+        await page.evaluate(() => {
+            document.getElementById('class-first').value = '0';
+            document.getElementById('class-count').value = '3';
+        });
+        await page.click('#class-print');
+        await page.waitFor(() => window.printed === 1, 30000);
+        const codes = [0, 1, 2].map(seed => codeOf({ matrix: null, seed: { seed, n: 3 }, digits: 0, chopping: false,
+                                                    rule: 'scaled', order: 'divisionsLast', practice: false }));
+        const titles = codes.map((code, k) => `Exercise ${k + 1} of 3 (3 \u00d7 3), IEEE double; exercise code ${code}`);
+        const laid = await page.evaluate(() => [...document.getElementById('worksheet').children]
+            .map(part => `${part.className}: ${part.querySelector('h2').textContent}`));
+        assert.deepEqual(laid, [...titles.map(title => `exercise-sheet: ${title}`),
+                                ...titles.map(title => `key: Key: ${title}`)]);
+        assert.equal(await textOf(page, '#class-note'), '3 of 3 worksheets made.');
+        if (engine === 'chromium') {
+            // Each worksheet begins a page, and the keys after them.
+            const starts = (await printedPages(page, { preferCSSPageSize: true }))
+                .map(text => text.trim().split('\n')[0]).filter(line => /^(Exercise|Key)/.test(line));
+            assert.deepEqual(starts.map(line => line.replace(/; exercise code.*/, '')),
+                             [...titles, ...titles.map(title => `Key: ${title}`)].map(line => line.replace(/; exercise code.*/, '')));
+        }
+        // Stop, pressed while the set is made: nothing printed.
+        await page.evaluate(() => {
+            document.getElementById('class-count').value = '60';
+            const progress = document.getElementById('class-progress');
+            new MutationObserver(() => {
+                if (progress.value >= 1)
+                    document.getElementById('class-stop').click();
+            }).observe(progress, { attributes: true });
+        });
+        await page.click('#class-print');
+        await page.waitFor(() => document.getElementById('class-note').textContent.startsWith('The class set was stopped'),
+                           30000);
+        assert.equal(await page.evaluate(() => window.printed), 1);
+        // A count beyond the bound is refused.
+        await page.evaluate(() => { document.getElementById('class-count').value = '61'; });
+        await page.click('#class-print');
+        await page.waitFor(() => document.getElementById('class-note').textContent.startsWith('A class set has'), 10000);
+        assert.equal(await textOf(page, '#class-note'), 'A class set has 1 to 60 worksheets, not \u201c61\u201d.');
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
