@@ -1,9 +1,10 @@
 // drop.js - a file dropped anywhere on the page, told apart by what it
 // holds: a sheet handed in opens in Work on the page (its part opened);
-// any other file is the data file, as Load a file makes it. A drop never
-// takes the page away (the browser's own would open the file in its
-// place), and only the first of several files is taken, the note saying
-// so.
+// several, the first of them a sheet, are sheets handed back to a teacher,
+// read into the class's table; any other file is the data file, as Load a
+// file makes it. A drop never takes the page away (the browser's own would
+// open the file in its place), and of several files that are no sheets only
+// the first is taken, the note saying so.
 //
 //   (no exports: it listens once loaded)
 import { say } from '../console/announce.js';
@@ -56,13 +57,22 @@ document.addEventListener('drop', async event => {
     const files = [...(event.dataTransfer?.files ?? [])];
     if (files.length === 0)
         return;
+    const file = files[0];
+    const sheet = await isSheet(file);
+    if (sheet && files.length > 1) {
+        const part = /** @type {HTMLDetailsElement} */ (byId('exercise'));
+        part.open = true;
+        const { openSheets } = await import('../student/handedbackpane.js');
+        await openSheets(files);
+        byId('back-table').scrollIntoView({ block: 'start' });
+        return;
+    }
     dropping.note.hidden = files.length === 1;
     if (files.length > 1) {
         show(dropping.note, 'droppedMany', files.length, files[0].name);
         say('droppedMany', files.length, files[0].name);
     }
-    const file = files[0];
-    if (await isSheet(file)) {
+    if (sheet) {
         const part = /** @type {HTMLDetailsElement} */ (byId('sheet'));
         part.open = true;
         const { openSheetFile } = await import('../student/sheetpane.js');

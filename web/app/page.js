@@ -57,6 +57,7 @@ const later = {
     compare: () => import('../student/comparepane.js'),
     sheet: () => import('../student/sheetpane.js'),
     exercise: () => import('../student/exercisepane.js'),
+    handedBack: () => import('../student/handedbackpane.js'),
     checkLoaded: false,
     tabbed: false,                // a Tab from Check my work's heading came while its fields were made
 };
@@ -73,6 +74,7 @@ byId('practice').addEventListener('change', later.check, { once: true });
 byId('compare').addEventListener('toggle', later.compare, { once: true });
 byId('sheet').addEventListener('toggle', later.sheet, { once: true });
 byId('exercise').addEventListener('toggle', later.exercise, { once: true });
+byId('exercise').addEventListener('toggle', later.handedBack, { once: true });
 
 // For the page's tests: the whole kept session as the console shows it,
 // and the current run's lines alone.

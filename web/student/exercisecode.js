@@ -14,6 +14,7 @@
 //   readCode(text)   -> { exercise } | { refused, figures }
 //   fragmentOf(exercise) -> "#exercise=1&..."
 //   readFragment(hash) -> { exercise } | { refused, figures } | null where it holds no exercise
+//   rememberExercise(code, text), rememberedCode(text)   the code of the exercise opened in this tab, for its sheet
 //   MOST_FRAGMENT, MOST_LINK_SIZE
 
 import { DIGITS } from '../report/layout.js';
@@ -191,4 +192,37 @@ export function readFragment(hash) {
     const rows = Array.from({ length: n }, (_, i) => words.slice(i * n, i * n + n).join(' '));
     exercise.matrix = { text: `${rows.join('\n')}\n`, n };
     return { exercise };
+}
+
+const REMEMBERED = 'gauss-jordan:exercise';   // the exercise opened last in this tab, in session storage
+
+/** The numbers of a matrix as written. @param {string} text */
+const wordsOf = text => text.split(/[ \t\n\r\v\f]+/).filter(word => word !== '').join(' ');
+
+/**
+ * The exercise opened last in this tab, by its code and its matrix, for
+ * the sheet worked on it to name (session storage is the tab's own).
+ * @param {string} code
+ * @param {string} text
+ */
+export function rememberExercise(code, text) {
+    try {
+        sessionStorage.setItem(REMEMBERED, JSON.stringify({ code, words: wordsOf(text) }));
+    } catch {
+        // A sheet of it then names no code.
+    }
+}
+
+/**
+ * The code of the exercise opened last in this tab, where its matrix is
+ * the one given; else ''.
+ * @param {string} text
+ */
+export function rememberedCode(text) {
+    try {
+        const kept = JSON.parse(sessionStorage.getItem(REMEMBERED) ?? 'null');
+        return typeof kept?.code === 'string' && kept.words === wordsOf(text) ? kept.code : '';
+    } catch {
+        return '';
+    }
 }

@@ -25,7 +25,7 @@ import { arithmetic, chooseArithmetic, onChoice, practising } from '../steps/cho
 import { onStep, stepInView } from '../steps/stepview.js';
 import { loadEngine } from './engine.js';
 import { differingMatrix, MOST_SEED } from './exercise.js';
-import { codeOf, fragmentOf, MOST_LINK_SIZE, readCode } from './exercisecode.js';
+import { codeOf, fragmentOf, MOST_LINK_SIZE, readCode, rememberExercise } from './exercisecode.js';
 import { printClassSet } from './worksheet.js';
 
 const MOST_CLASS = 60;            // worksheets in a class set, at most
@@ -151,6 +151,7 @@ export async function openExercise(exercise) {
             return;
         }
         handing.seed.value = String(exercise.seed.seed);
+        rememberExercise(codeOf(exercise), text);
     } else if (exercise.matrix !== null) {
         ({ text, n } = exercise.matrix);
     } else {

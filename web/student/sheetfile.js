@@ -7,8 +7,11 @@
 // route) is refused with the reason, as a text key of the page's and its
 // figures; nothing in it is ever read as markup.
 //
-//   sheetText(sheet, name, marks) -> the file's text
-//   readSheet(text) -> { sheet, name } or { refused: [key, ...figures] }
+//   sheetText(sheet, name, marks, code) -> the file's text
+//   readSheet(text) -> { sheet, name, code } or { refused: [key, ...figures] }
+//
+// The code is that of the exercise the sheet was worked on, where it was
+// opened from one ('' where not); a teacher's page checks it.
 
 import { stepsOfRoute } from './marking.js';
 
@@ -17,6 +20,7 @@ export const SHEET_VERSION = 1;
 export const MOST_SHEET_BYTES = 1 << 20;
 const MOST_FIGURE = 100;           // characters of a figure as typed
 const MOST_NAME = 200;             // and of the student's name
+const MOST_CODE = 40;              // and of an exercise's code as written
 const MOST_SIZE = 8;
 const RULES = ['scaled', 'partial', 'none'];
 const ORDERS = ['divisionsLast', 'divideFirst'];
@@ -51,15 +55,16 @@ export function keysOf(n, route) {
  * @param {Sheet} sheet
  * @param {string} name
  * @param {Record<string, string>} marks  each step's mark by its id
+ * @param {string} [code]  the exercise's code, where it was opened from one
  */
-export function sheetText(sheet, name, marks) {
+export function sheetText(sheet, name, marks, code = '') {
     // Only the route's own figures: those typed on another route before
     // the student changed it have no place on this one (and would make
     // the file refused when it is read back).
     const keys = keysOf(sheet.n, sheet.route);
     return `${JSON.stringify({
         kind: SHEET_KIND, version: SHEET_VERSION, name, matrix: new TextDecoder().decode(sheet.file), n: sheet.n,
-        route: sheet.route, marks,
+        route: sheet.route, ...(code === '' ? {} : { exercise: code }), marks,
         figures: Object.fromEntries([...sheet.figures].filter(([key, text]) => text !== '' && keys.has(key))),
     }, null, 1)}\n`;
 }
@@ -85,7 +90,7 @@ function holdsForbidden(value) {
  * A sheet file read back, or the reason it is refused.
  * @param {string} text
  * @param {number} [bytes]  the file's size, where it is known
- * @returns {{ sheet: Sheet, name: string } | { refused: Refusal }}
+ * @returns {{ sheet: Sheet, name: string, code: string } | { refused: Refusal }}
  */
 export function readSheet(text, bytes = new TextEncoder().encode(text).length) {
     if (bytes > MOST_SHEET_BYTES)
@@ -106,6 +111,7 @@ export function readSheet(text, bytes = new TextEncoder().encode(text).length) {
         return { refused: ['sheetOtherVersion', String(value.version ?? '').slice(0, 20), SHEET_VERSION] };
     const { n, route, figures, matrix } = value;
     const name = typeof value.name === 'string' ? value.name.slice(0, MOST_NAME) : '';
+    const code = typeof value.exercise === 'string' ? value.exercise.slice(0, MOST_CODE) : '';
     if (!Number.isInteger(n) || n < 1 || n > MOST_SIZE)
         return { refused: ['sheetBadSize', String(n).slice(0, 20), MOST_SIZE] };
     if (typeof matrix !== 'string' || matrix.length > MOST_SHEET_BYTES)
@@ -128,5 +134,5 @@ export function readSheet(text, bytes = new TextEncoder().encode(text).length) {
             return { refused: ['sheetLongFigure', key.slice(0, 40), MOST_FIGURE] };
         read.set(key, figure);
     }
-    return { sheet: { file: new TextEncoder().encode(matrix), n, route: taken, figures: read }, name };
+    return { sheet: { file: new TextEncoder().encode(matrix), n, route: taken, figures: read }, name, code };
 }

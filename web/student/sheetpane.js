@@ -12,6 +12,9 @@
 // Save my sheet writes it as a file, and Open a sheet reads one back
 // (sheetfile.js), its matrix put in the data file; Print my sheet prints
 // it marked (sheetprint.js).
+//
+//   openSheetFile(file), openSheet(sheet, name)   a sheet from outside, opened and marked
+//   heading(step), markText(mark, step), routeText(route)   as the sheet says them, which the class's table shares
 import { say } from '../console/announce.js';
 import { byId, element } from '../common/dom.js';
 import { failureOf } from '../common/failure.js';
@@ -26,6 +29,7 @@ import { onStep, stepInView } from '../steps/stepview.js';
 import { SLIP_NAMES, shown } from './check.js';
 import { loadEngine } from './engine.js';
 import { markSheet, stepsOfRoute } from './marking.js';
+import { rememberedCode } from './exercisecode.js';
 import { MOST_SHEET_BYTES, readSheet, sheetText } from './sheetfile.js';
 import { sheetPrintOf } from './sheetprint.js';
 import { showStep, stepsLaidOut } from './sheetsteps.js';
@@ -98,7 +102,7 @@ function sheetId(n, file) {
 // --- the fields ---------------------------------------------------------------
 
 /** A step's heading, as the worksheet heads it. @param {SheetStep} step */
-function heading(step) {
+export function heading(step) {
     const k = step.p + 1;
     switch (step.kind) {
     case 'scales':
@@ -401,7 +405,7 @@ const FROM_TEXTS = { yours: 'sheetFromYours', engine: 'sheetFromEngine' };
  * @param {import('./marking.js').Mark} mark
  * @param {SheetStep} step
  */
-function markText(mark, step) {
+export function markText(mark, step) {
     if (mark.mark === 'blank')
         return t('sheetBlank');
     // The first step stands on the matrix alone; every later one says whose
@@ -470,6 +474,16 @@ async function mark() {
     }
 }
 
+/**
+ * A route as the sheet says it: its pivoting, its order of the divisions
+ * and its arithmetic.
+ * @param {Route} way
+ */
+export function routeText(way) {
+    const how = way.digits === 0 ? t('arithmeticNameDouble') : t('arithmeticNameDigits', way.digits, way.chopping);
+    return `${t(STRATEGY_NAMES[way.rule])}, ${t(ORDER_TEXTS[way.order])}, ${how}`;
+}
+
 // --- printed ------------------------------------------------------------------
 
 // The sheet marked afresh, then printed with its figures and marks.
@@ -513,7 +527,9 @@ function saveSheet() {
     if (sheet === null)
         return;
     const marks = Object.fromEntries([...(sheets.marking?.marks ?? [])].map(([id, given]) => [id, given.mark]));
-    const text = sheetText({ ...sheet, route: route() }, sheets.name.value, marks);
+    // The code of the exercise it was worked on, where this tab opened one.
+    const code = rememberedCode(new TextDecoder().decode(sheet.file));
+    const text = sheetText({ ...sheet, route: route() }, sheets.name.value, marks, code);
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     link.download = `gauss-jordan-sheet-${sheets.name.value.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 40) || sheet.n}.json`;
@@ -530,7 +546,7 @@ function saveSheet() {
  * @param {import('./marking.js').Sheet} sheet
  * @param {string} name
  */
-async function openSheet(sheet, name) {
+export async function openSheet(sheet, name) {
     keepNow();
     putMatrix(new TextDecoder().decode(sheet.file), 'sheetPut', sheet.n);
     sheets.rule.value = sheet.route.rule;

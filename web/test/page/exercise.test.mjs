@@ -5,13 +5,16 @@
 // set, the report run, the address cleaned so that a reload does not open
 // it again); a code typed, one digit wrong and then right; a link that
 // cannot be read, refused with its note and nothing changed; a class set
-// printed (Chromium's PDF), and one stopped.
+// printed (Chromium's PDF), and one stopped; sheets handed back, dropped
+// together, in a table of the class that sorts, opens a row and is saved
+// as CSV.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import { codeOf } from '../../student/exercisecode.js';
+import { sheetText } from '../../student/sheetfile.js';
 import { answer, editData, engine, hearCopies, lastCopy, native, nativeText, openPage, pageErrors, pasteData,
-         printedPages, textOf, untilLastPrompt, useBrowser, violations, waitFor, withEchoes } from '../harness.mjs';
+         printedPages, saved, textOf, untilLastPrompt, useBrowser, violations, waitFor, withEchoes } from '../harness.mjs';
 
 useBrowser();
 
@@ -168,6 +171,67 @@ describe(`an exercise handed out in ${engine}`, () => {
         await page.click('#class-print');
         await page.waitFor(() => document.getElementById('class-note').textContent.startsWith('A class set has'), 10000);
         assert.equal(await textOf(page, '#class-note'), 'A class set has 1 to 60 worksheets, not \u201c61\u201d.');
+        assert.deepEqual(await pageErrors(page), []);
+        await page.close();
+    });
+
+    it('reads sheets handed back into a table of the class, which sorts, opens a row and is saved as CSV', async () => {
+        const page = await openPage();
+        await editData(page, '4 1\n2 3\n');
+        const route = { rule: 'scaled', order: 'divisionsLast', digits: 0, chopping: false };
+        const sheet = (name, matrix, figures) => sheetText({ file: new TextEncoder().encode(matrix), n: 2, route,
+                                                             figures: new Map(figures) }, name, {});
+        // Two students' sheets, and a file that is no sheet.
+        const files = [
+            ['park.json', sheet('Park', '2 1\n4 3\n', [['scales.s0', '2'], ['scales.s1', '4'], ['search0.pivot', '1']])],
+            ['notes.txt', 'not a sheet'],
+            ['=cmd.json', sheet('=Ahn <img src=x onerror=alert(1)>', '2 1\n4 3\n', [['search0.pivot', '2']])],
+        ];
+        await page.evaluate(files => {
+            const data = new DataTransfer();
+            for (const [name, text] of files)
+                data.items.add(new File([text], name));
+            document.getElementById('data').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        }, files);
+        await page.waitFor(() => document.querySelector('#back-table tbody') !== null, 20000);
+        const table = () => page.evaluate(() => [...document.querySelectorAll('#back-table tbody tr')]
+            .map(row => [...row.cells].slice(0, 7).map(cell => cell.textContent)));
+        let rows = await table();
+        assert.deepEqual(rows.map(row => row.slice(0, 3)), [
+            ['Park', 'park.json', 'a matrix of 2 \u00d7 2'],
+            ['', 'notes.txt', 'Not a sheet: This file is not a sheet: it is not JSON. Nothing was opened.'],
+            ['=Ahn <img src=x onerror=alert(1)>', '=cmd.json', 'a matrix of 2 \u00d7 2'],
+        ]);
+        // The scale factors and the search right, of its 6 steps.
+        assert.equal(rows[0][4], '2 of 6');
+        assert.equal(rows[0][5], 'none');
+        assert.ok(rows[2][5].startsWith('Column 1: the pivot search: Wrong'), rows[2][5]);
+        assert.equal(await page.evaluate(() => document.querySelector('#back-table img') === null), true);
+        assert.equal(await textOf(page, '#back-table caption'), '3 files handed back');
+        assert.equal(await textOf(page, '#back-note'), '3 files read, 1 of them no sheet.');
+        // Sorted by the student's name, and back the other way.
+        await page.click('#back-table thead th:nth-child(1) button');
+        rows = await table();
+        assert.deepEqual(rows.map(row => row[1]), ['notes.txt', '=cmd.json', 'park.json']);
+        assert.equal(await page.evaluate(() => document.querySelector('#back-table thead th').getAttribute('aria-sort')),
+                     'ascending');
+        await page.click('#back-table thead th:nth-child(1) button');
+        assert.deepEqual((await table()).map(row => row[1]), ['park.json', '=cmd.json', 'notes.txt']);
+        // The CSV: a byte order mark, every cell quoted, none a formula.
+        const { bytes } = await saved(page, '#back-csv');
+        const csv = bytes.toString('utf8');
+        assert.ok(csv.startsWith('\ufeff"Student","File","Exercise","Route","Right or following","First wrong step",' +
+                                 '"Its code"\r\n"Park","park.json",'), csv.slice(0, 200));
+        assert.ok(csv.includes('"\'=Ahn <img src=x onerror=alert(1)>","\'=cmd.json",'), csv);
+        // A row opens its sheet, the teacher's own data file one Undo away.
+        await page.click('#back-table tbody tr:first-child button');
+        await page.waitFor(() => document.getElementById('sheet-summary').textContent !== '', 20000);
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), '2 1\n4 3\n');
+        assert.equal(await page.evaluate(() => document.getElementById('sheet-name').value), 'Park');
+        await page.click('#undo');
+        assert.equal(await page.evaluate(() => document.getElementById('data').value), '4 1\n2 3\n');
+        assert.deepEqual(await violations(page), []);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
