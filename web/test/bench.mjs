@@ -319,7 +319,29 @@ async function round(browser, server) {
                 }
                 marking = Math.max(marking, fastest);
             }
-        return { check, compare, seed, marking };
+        // A class set of 60 worksheets of size 4, each made as Print a class
+        // set makes it (its matrix and its worksheet with the key); and 60
+        // sheets of size 4 handed back, read and marked into the table.
+        const { classSet } = await import('./student/exercise.js');
+        const { worksheetOf } = await import('./student/worksheet.js');
+        const { classRow } = await import('./student/handedback.js');
+        const { sheetText } = await import('./student/sheetfile.js');
+        let started = performance.now();
+        /** @type {string[]} */
+        const texts = [];
+        for (const exercise of classSet(0, 60, 4, engine)) {
+            worksheetOf(new TextEncoder().encode(exercise.text), 4, 'scaled', { digits: 0, chopping: false }, null, 'a', engine);
+            texts.push(exercise.text);
+        }
+        const classTime = performance.now() - started;
+        const route = { rule: 'scaled', order: 'divisionsLast', digits: 0, chopping: false };
+        const handed = texts.map(text => sheetText({ file: new TextEncoder().encode(text), n: 4, route,
+                                                     figures: new Map([...keysOf(4, route)].map(key => [key, '1'])) }, 'x', {}));
+        started = performance.now();
+        for (const text of handed)
+            classRow('x.json', text, text.length, engine);
+        const handedTime = performance.now() - started;
+        return { check, compare, seed, marking, classTime, handedTime };
     }, EIGHT, SEEDS);
 
     // Stop during the next reports, four of them asked on one line, as soon
@@ -357,7 +379,8 @@ async function round(browser, server) {
     return { time: ended - started, cpu, longest: tasks && Math.max(0, ...tasks.map(task => task.duration)),
              tasks: tasks && tasks.length, kept, memory: pageProcess[engine] ? memory : null,
              grown: pageProcess[engine] ? memory - memoryBefore : null, stopDelay, stopped, step, firstVisit, secondVisit,
-             check: work.check, compare: work.compare, seed: work.seed, marking: work.marking, ...visits };
+             check: work.check, compare: work.compare, seed: work.seed, marking: work.marking,
+             classTime: work.classTime, handedTime: work.handedTime, ...visits };
 }
 
 const server = await serve(site);
@@ -426,3 +449,7 @@ console.log(`a matrix where the strategies differ, the slowest of seeds 0 to ${S
             target(median(seen.map(round => round.seed)) <= 100, '100 ms'));
 console.log(`a whole sheet of size 8 marked, every figure wrong, the slowest route: ${figure('marking')}` +
             target(median(seen.map(round => round.marking)) <= 30, '30 ms'));
+console.log(`a class set of 60 worksheets of size 4 made (matrices, worksheets and keys): ${figure('classTime')}` +
+            target(median(seen.map(round => round.classTime)) <= 6000, '6 s'));
+console.log(`60 sheets of size 4 handed back, read and marked: ${figure('handedTime')}` +
+            target(median(seen.map(round => round.handedTime)) <= 2000, '2 s'));
