@@ -14,7 +14,8 @@
 // slowest of ten moves to the previous step (the click to the frame that
 // shows it), a check of a student's work and a comparison of the
 // strategies at size 8, a whole sheet of size 8 marked, the slowest of
-// the generator's first 300 seeds, and a click on Stop once more reports
+// the generator's first 300 seeds, a class set of 60 worksheets and 60
+// sheets handed back marked, and a click on Stop once more reports
 // run (how long the click waited for the main thread, and until the frame
 // that shows the program stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
