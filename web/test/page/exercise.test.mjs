@@ -120,6 +120,12 @@ describe(`an exercise handed out in ${engine}`, () => {
                      'This link\u2019s matrix does not hold 4 plain numbers. Nothing was changed.');
         assert.equal(await page.evaluate(() => document.querySelector('img') === null && location.hash === ''), true);
         assert.equal(await page.evaluate(() => window.gaussJordan.runText().includes('2\n')), false);
+        // In Korean, the part and its note.
+        await page.click('#language');
+        await page.waitFor(() => document.documentElement.lang === 'ko', 10000);
+        assert.equal(await textOf(page, '#exercise summary'), '이 문제 나눠 주기');
+        assert.equal(await textOf(page, '#exercise-note'), '이 링크의 행렬에는 보통의 수 4개가 없습니다. 아무것도 바꾸지 않았습니다.');
+        assert.equal(await textOf(page, '#exercise-link'), '이 문제의 링크 복사');
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });

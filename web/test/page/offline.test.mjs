@@ -18,7 +18,7 @@ import { describe, it } from 'node:test';
 
 import { launch } from '../browsers.mjs';
 import {
-    answer, editData, engine, here, kept, nativeText, openPage, pageErrors, screenText, site, stopServer, textOf,
+    answer, editData, engine, here, kept, nativeText, openPage, openTab, pageErrors, screenText, site, stopServer, textOf,
     untilLastPrompt, useBrowser, waitFor, withEchoes,
 } from '../harness.mjs';
 
@@ -76,6 +76,27 @@ describe(`the page without a network in ${engine}`, () => {
         assert.equal(await screenText(page), withEchoes(untilLastPrompt(nativeText('2 1\n1 1\n', '2\n-1\n')), ['2']));
         assert.deepEqual(await pageErrors(page), []);
         assert.equal(await offlineNote(page), null);
+        await page.close();
+    });
+
+    it('opens a link to an exercise with the server gone, beside a tab that edits the file, which is told', async () => {
+        const page = await openPage();
+        await editData(page, '2 1\n1 1\n');
+        await keptWhole(page);
+        await kept(page, '2 1\n1 1\n');
+        stopServer(page.server);
+        const other = await openTab(page);
+        await other.evaluate(hash => { location.hash = hash; },
+                             '#exercise=1&n=2&matrix=-7+3%0A5+8&digits=0&round=round&rule=scaled&order=last&practice=0');
+        await waitFor(other, 'waiting', 2);
+        assert.equal(await file(other), '-7 3\n5 8\n');
+        assert.equal(await other.evaluate(() => location.hash), '');
+        // The tab that was editing shows the file the link put, and says so.
+        await page.waitFor(() => document.getElementById('data').value === '-7 3\n5 8\n', 20000);
+        assert.match(await textOf(page, '#file-note'), /changed in another tab/);
+        assert.deepEqual(await pageErrors(other), []);
+        assert.deepEqual(await pageErrors(page), []);
+        await other.close();
         await page.close();
     });
 
