@@ -458,6 +458,8 @@ const english = {
     backDiffers: 'not the exercise of its code',
     backSame: 'the exercise of its code',
     backNotSheet: reason => `Not a sheet: ${reason}`,
+    backTooMany: (taken, count, most) => `The table holds ${most} files: ${taken} of the ${count} were read, the rest ` +
+                                         'not.',
     backRead: (count, refused) => `${plural(count, 'file', 'files')} read, ${refused} of them no sheet.`,
     codeNotDigits: 'An exercise code is digits alone (blanks and hyphens between them are fine). Nothing was opened.',
     codeLength: (count, wanted) => `This code has ${plural(count, 'digit', 'digits')}: an exercise code has ${wanted}. ` +

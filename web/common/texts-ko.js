@@ -465,6 +465,8 @@ const korean = {
     backDiffers: '코드의 문제가 아님',
     backSame: '코드의 문제',
     backNotSheet: reason => `풀이가 아님: ${reason}`,
+    backTooMany: (taken, count, most) => `표에는 파일 ${most}개까지 들어갑니다: ${count}개 중 ${taken}개를 읽고, 나머지는 ` +
+                                         '읽지 않았습니다.',
     backRead: (count, refused) => `파일 ${count}개를 읽었고, 그중 ${refused}개는 풀이가 아닙니다.`,
     codeNotDigits: '문제 코드는 숫자로만 되어 있습니다 (사이의 빈칸과 하이픈은 괜찮습니다). 아무것도 열지 않았습니다.',
     codeLength: (count, wanted) => `이 코드는 ${count}자리입니다: 문제 코드는 ${wanted}자리입니다. 아무것도 열지 않았습니다.`,

@@ -20,6 +20,8 @@ import { heading, markText, openSheet, routeText } from './sheetpane.js';
 
 /** @typedef {import('./handedback.js').ClassRow} ClassRow */
 
+const MOST_FILES = 200;           // files in the table, at most: a class or a few
+
 const back = {
     open: /** @type {HTMLButtonElement} */ (byId('back-open')),
     files: /** @type {HTMLInputElement} */ (byId('back-files')),
@@ -151,7 +153,8 @@ export async function openSheets(files) {
         return;
     }
     let refused = 0;
-    for (const file of files) {
+    const room = Math.max(0, MOST_FILES - back.rows.length);
+    for (const file of files.slice(0, room)) {
         // One too large is refused by its size, not read.
         const text = file.size > MOST_SHEET_BYTES ? '' : await file.text();
         const row = classRow(file.name, text, file.size, engine);
@@ -160,9 +163,15 @@ export async function openSheets(files) {
         back.rows.push(row);
     }
     draw();
-    show(back.note, 'backRead', files.length, refused);
+    const taken = Math.min(files.length, room);
+    if (taken < files.length) {
+        show(back.note, 'backTooMany', taken, files.length, MOST_FILES);
+        say('backTooMany', taken, files.length, MOST_FILES);
+    } else {
+        show(back.note, 'backRead', taken, refused);
+        say('backRead', taken, refused);
+    }
     back.note.hidden = false;
-    say('backRead', files.length, refused);
 }
 
 back.open.addEventListener('click', () => back.files.click());

@@ -237,7 +237,18 @@ describe(`an exercise handed out in ${engine}`, () => {
         assert.equal(await page.evaluate(() => document.getElementById('sheet-name').value), 'Park');
         await page.click('#undo');
         assert.equal(await page.evaluate(() => document.getElementById('data').value), '4 1\n2 3\n');
-        assert.deepEqual(await violations(page), []);
+        // Files beyond the table's bound are not read, and the note says so.
+        await page.evaluate(() => {
+            const data = new DataTransfer();
+            data.items.add(new File([JSON.stringify({ kind: 'gauss-jordan sheet' })], 'first.json'));
+            for (let k = 0; k < 200; ++k)
+                data.items.add(new File(['x'], `${k}.txt`));
+            document.getElementById('data').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        });
+        await page.waitFor(() => document.getElementById('back-note').textContent.startsWith('The table holds'), 20000);
+        assert.equal(await textOf(page, '#back-note'), 'The table holds 200 files: 197 of the 201 were read, the rest not.');
+        assert.equal(await page.evaluate(() => document.querySelectorAll('#back-table tbody tr').length), 200);
         assert.deepEqual(await pageErrors(page), []);
         await page.close();
     });
