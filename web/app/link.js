@@ -24,6 +24,8 @@ async function openLink() {
         refuseExercise(read);
     } else {
         await openExercise(read.exercise);
+        // For make bench-web: the exercise in the data file, its size asked.
+        performance.mark('exercise-opened');
     }
 }
 

@@ -15,7 +15,8 @@
 // shows it), a check of a student's work and a comparison of the
 // strategies at size 8, a whole sheet of size 8 marked, the slowest of
 // the generator's first 300 seeds, a class set of 60 worksheets and 60
-// sheets handed back marked, and a click on Stop once more reports
+// sheets handed back marked, a link to an exercise opened on a first
+// visit, and a click on Stop once more reports
 // run (how long the click waited for the main thread, and until the frame
 // that shows the program stopped). Before the report, the first prompt drawn after the start of the
 // navigation (the page's own mark), on the first visit and on a second, and
@@ -157,6 +158,18 @@ async function firstVisits(browser) {
         await page.close();
         own.close();
     }
+    // A link to an exercise from a seed, on a first visit (the engine
+    // fetched for it): from the first prompt until its matrix is in the
+    // data file and its size asked.
+    const own = await serve(site);
+    const page = await browser.newPage(1280, 900);
+    await page.goto(`http://127.0.0.1:${own.address().port}/#exercise=1&seed=3&n=4&digits=0&round=round&rule=scaled` +
+                    '&order=last&practice=0');
+    await page.waitFor(() => performance.getEntriesByName('exercise-opened').length > 0, 60000);
+    measured.link = await page.evaluate(() => performance.getEntriesByName('exercise-opened')[0].startTime -
+                                              performance.getEntriesByName('first-prompt')[0].startTime);
+    await page.close();
+    own.close();
     return measured;
 }
 
@@ -454,3 +467,5 @@ console.log(`a class set of 60 worksheets of size 4 made (matrices, worksheets a
             target(median(seen.map(round => round.classTime)) <= 6000, '6 s'));
 console.log(`60 sheets of size 4 handed back, read and marked: ${figure('handedTime')}` +
             target(median(seen.map(round => round.handedTime)) <= 2000, '2 s'));
+console.log(`a link to an exercise from a seed opened, on a first visit, after the first prompt: ${figure('link')}` +
+            target(median(seen.map(round => round.link)) <= 300, '300 ms'));
