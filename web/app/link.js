@@ -13,11 +13,17 @@ async function openLink() {
         return;
     history.replaceState(history.state, '', `${location.pathname}${location.search}`);
     const { readFragment } = await import('../student/exercisecode.js');
-    const { openExercise, refuseExercise } = await import('../student/exercisepane.js');
-    await firstPrompt;
     const read = readFragment(hash);
     if (read === null)
         return;
+    const { openExercise, refuseExercise } = await import('../student/exercisepane.js');
+    // The engine that makes a seed's matrix is fetched while the program
+    // starts, not after.
+    if ('exercise' in read && read.exercise.seed !== null) {
+        const { loadEngine } = await import('../student/engine.js');
+        loadEngine().catch(() => {});
+    }
+    await firstPrompt;
     if ('refused' in read) {
         // The part that says why is opened, so that the note is seen.
         /** @type {HTMLDetailsElement} */ (byId('exercise')).open = true;
