@@ -154,10 +154,31 @@ describe(`an exercise handed out in ${engine}`, () => {
         assert.equal(await textOf(page, '#class-note'), '3 of 3 worksheets made.');
         if (engine === 'chromium') {
             // Each worksheet begins a page, and the keys after them.
-            const starts = (await printedPages(page, { preferCSSPageSize: true }))
-                .map(text => text.trim().split('\n')[0]).filter(line => /^(Exercise|Key)/.test(line));
+            const pages = await printedPages(page, { preferCSSPageSize: true });
+            const starts = pages.map(text => text.trim().split('\n')[0]).filter(line => /^(Exercise|Key)/.test(line));
             assert.deepEqual(starts.map(line => line.replace(/; exercise code.*/, '')),
                              [...titles, ...titles.map(title => `Key: ${title}`)].map(line => line.replace(/; exercise code.*/, '')));
+            // Each block, its heading to its last line, on one page.
+            const blocks = await page.evaluate(() => [...document.querySelectorAll('#worksheet .block')].map(block => {
+                const last = block.lastElementChild;
+                const text = last instanceof HTMLTableElement
+                    ? [...last.rows].at(-1).cells[0].textContent || [...last.rows].at(-1).cells[1]?.textContent || ''
+                    : last.textContent;
+                return { heading: block.querySelector('h3').textContent, last: text.trim().split(/\s+/)[0] };
+            }));
+            const text = pages.join('\f');
+            const split = [];
+            let from = 0;
+            for (const { heading, last } of blocks) {
+                const at = text.indexOf(heading, from);
+                assert.ok(at >= 0, `${heading} printed`);
+                const end = text.indexOf(last, at + heading.length);
+                if (end < 0 || text.slice(at, end).includes('\f'))
+                    split.push(heading);
+                from = at + heading.length;
+            }
+            assert.ok(blocks.length > 30, `${blocks.length} blocks`);
+            assert.deepEqual(split, [], 'blocks split across pages');
         }
         // Stop, pressed while the set is made: nothing printed.
         await page.evaluate(() => {
