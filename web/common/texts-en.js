@@ -455,6 +455,7 @@ const english = {
     backMatrix: n => `a matrix of ${size(n)}`,
     backCount: (good, steps) => `${good} of ${steps}`,
     backNone: 'none',
+    backWrongAt: (heading, slips) => `${heading}: ${slips.length === 0 ? 'no slip that Check my work knows' : slips.join(' or ')}`,
     backDiffers: 'not the exercise of its code',
     backSame: 'the exercise of its code',
     backNotSheet: reason => `Not a sheet: ${reason}`,

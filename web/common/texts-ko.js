@@ -462,6 +462,7 @@ const korean = {
     backMatrix: n => `${size(n)} 행렬`,
     backCount: (good, steps) => `${steps}단계 중 ${good}`,
     backNone: '없음',
+    backWrongAt: (heading, slips) => `${heading}: ${slips.length === 0 ? '내 작업 확인이 아는 실수가 아님' : slips.join(' 또는 ')}`,
     backDiffers: '코드의 문제가 아님',
     backSame: '코드의 문제',
     backNotSheet: reason => `풀이가 아님: ${reason}`,

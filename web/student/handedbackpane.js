@@ -16,7 +16,8 @@ import { onLanguage, show, t } from '../common/language.js';
 import { loadEngine } from './engine.js';
 import { classRow, csvOf } from './handedback.js';
 import { MOST_SHEET_BYTES } from './sheetfile.js';
-import { heading, markText, openSheet, routeText } from './sheetpane.js';
+import { SLIP_NAMES } from './check.js';
+import { heading, openSheet, routeText } from './sheetpane.js';
 
 /** @typedef {import('./handedback.js').ClassRow} ClassRow */
 
@@ -53,8 +54,12 @@ function cellsOf(row) {
     const { sheet, marking } = row;
     const good = marking.right + marking.follows;
     const first = marking.firstWrong;
-    const wrong = first === null ? t('backNone')
-        : `${heading(first)}: ${markText(/** @type {import('./marking.js').Mark} */ (marking.marks.get(first.id)), first)}`;
+    // The first wrong step and the slips that explain it, in short; its
+    // whole mark is the sheet's, once the row is opened.
+    const slips = first === null ? [] : (marking.marks.get(first.id)?.slips ?? [])
+        .filter(slip => slip !== 'none' && slip !== 'divideFirst')
+        .map(slip => t(SLIP_NAMES[/** @type {keyof typeof SLIP_NAMES} */ (slip)]));
+    const wrong = first === null ? t('backNone') : t('backWrongAt', heading(first), slips);
     const exercise = row.code !== '' ? row.code : t('backMatrix', sheet.n);
     const flag = row.code === '' ? '' : row.differs ? t('backDiffers') : t('backSame');
     return [{ text: row.name, key: row.name.toLocaleLowerCase() }, { text: row.file, key: row.file },

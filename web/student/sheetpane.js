@@ -14,7 +14,7 @@
 // it marked (sheetprint.js).
 //
 //   openSheetFile(file), openSheet(sheet, name)   a sheet from outside, opened and marked
-//   heading(step), markText(mark, step), routeText(route)   as the sheet says them, which the class's table shares
+//   heading(step), routeText(route)   as the sheet says them, which the class's table shares
 import { say } from '../console/announce.js';
 import { byId, element } from '../common/dom.js';
 import { failureOf } from '../common/failure.js';
@@ -405,7 +405,7 @@ const FROM_TEXTS = { yours: 'sheetFromYours', engine: 'sheetFromEngine' };
  * @param {import('./marking.js').Mark} mark
  * @param {SheetStep} step
  */
-export function markText(mark, step) {
+function markText(mark, step) {
     if (mark.mark === 'blank')
         return t('sheetBlank');
     // The first step stands on the matrix alone; every later one says whose

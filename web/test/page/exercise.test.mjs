@@ -233,7 +233,10 @@ describe(`an exercise handed out in ${engine}`, () => {
         // The scale factors and the search right, of its 6 steps.
         assert.equal(rows[0][4], '2 of 6');
         assert.equal(rows[0][5], 'none');
-        assert.ok(rows[2][5].startsWith('Column 1: the pivot search: Wrong'), rows[2][5]);
+        // R2 where the measures tie and the upper row wins: the slips that
+        // explain it, in short.
+        assert.equal(rows[2][5], 'Column 1: the pivot search: the pivot chosen without scaling (the largest |a_rk|) or ' +
+                                 'the lower row of a tie taken');
         assert.equal(await page.evaluate(() => document.querySelector('#back-table img') === null), true);
         assert.equal(await textOf(page, '#back-table caption'), '3 files handed back');
         assert.equal(await textOf(page, '#back-note'), '3 files read, 1 of them no sheet.');
