@@ -31,7 +31,9 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // classic scripts are in index.html), as a network that brings the page and not yet
 // its modules, and below /folder/ as it is, as a host serves it from a
 // folder, below /probe/ with a probe of its frames (PROBE) after the first
-// script of its head; each request is counted in `requested` by its path.
+// script of its head, and below /probe-split/ the same, its document sent
+// only to the console's part until server.release(); each request is
+// counted in `requested` by its path.
 // With `compress`, a file is sent gzipped to a browser that takes it, as a
 // static host sends it.
 export function serve(site, requested = new Map(), { compress = false } = {}) {
@@ -62,6 +64,21 @@ export function serve(site, requested = new Map(), { compress = false } = {}) {
             if (path.posix.basename(name) === slow[1])
                 await new Promise(resolve => setTimeout(resolve, 2000));
         }
+        // The probe's page sent in two parts, the second once released:
+        // the data file's part and not yet the console's, as a slow network
+        // or a busy parser leaves it for a frame.
+        if (name === '/probe-split/') {
+            response.writeHead(200, { 'content-type': 'text/html', 'cache-control': 'no-store' });
+            const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace('</script>', `</script><script>${PROBE}</script>`);
+            const at = page.indexOf('<section class="console-pane">');
+            response.write(page.slice(0, at));
+            if (!held.released)
+                await new Promise(resolve => held.waiting.push(resolve));
+            response.end(page.slice(at));
+            return;
+        }
+        if (name.startsWith('/probe-split/'))
+            name = name.slice('/probe-split'.length);
         if (name === '/probe/' || name === '/probe/index.html') {
             response.writeHead(200, { 'content-type': 'text/html', 'cache-control': 'no-store' });
             // Right after the first-paint script, whose frame callback it
@@ -115,9 +132,9 @@ const NO_STORAGE = `{
 // they are. A box is null for a part not yet parsed whole (the parser has
 // not gone past its end while neither it nor a part around it has a next
 // element: half parsed, it is not yet as tall as it stays), and for one
-// out of the screen, whose moves nobody sees (on a phone the data file's
-// part lies under the console and the steps, which the parser makes
-// after it).
+// out of the screen or hidden, whose moves nobody sees (on a phone the
+// data file's part lies under the console and the steps, which the parser
+// makes after it, and is hidden until the console's part is made).
 // It follows the first-paint script, so that its frame callback runs after
 // that script's.
 const PROBE = `{
@@ -136,7 +153,8 @@ const PROBE = `{
         const boxes = places.map(selector => {
             const element = document.querySelector(selector);
             const box = element !== null && whole(element) ? element.getBoundingClientRect() : undefined;
-            const seen = box !== undefined && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
+            const seen = box !== undefined && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth &&
+                         getComputedStyle(element).visibility === 'visible';
             return seen ? [box.left, box.top, box.width, box.height].map(Math.round).join(' ') : null;
         });
         probed.frames.push({ lang: document.documentElement.lang, texts, boxes, places });

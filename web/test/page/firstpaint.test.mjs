@@ -3,7 +3,9 @@
 // (the test server's /held/), the page already shows its texts in the
 // language chosen, English and Korean, and its header, panes and controls
 // where they stay once the modules have run; every frame drawn, from the
-// first, so (the test server's /probe/ records each); and, where the browser
+// first, so (the test server's /probe/ records each), also on a phone with
+// the document held after the data file's part (/probe-split/), as a busy
+// parser leaves it for a frame; and, where the browser
 // reports layout shifts (Chromium), a first and a second visit at a
 // phone's size and a desktop's, in both languages, with the processor
 // slowed four times, shift it by 0.02 at most.
@@ -13,7 +15,7 @@ import { describe, it } from 'node:test';
 import en from '../../common/texts-en.js';
 import ko from '../../common/texts-ko.js';
 import { launch, layoutShifts } from '../browsers.mjs';
-import { engine, gotoParsed, openPage, useBrowser, waitFor } from '../harness.mjs';
+import { engine, gotoParsed, openPage, pause, useBrowser, waitFor } from '../harness.mjs';
 
 // WebKit's WebDriver would wait for the load, which the held modules hold.
 const browser = useBrowser({ keysWhileLoading: true });
@@ -98,6 +100,43 @@ describe(`the first paint in ${engine}`, () => {
                     await own.close();
             }
         }
+    });
+
+    it('draws no frame on a phone with the data file\'s part where the console\'s goes, while the page is still coming',
+       async () => {
+        const page = await openPage({ width: 390, height: 844 });
+        // Without the service worker, which would serve the document whole.
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            for (const registration of await navigator.serviceWorker.getRegistrations())
+                await registration.unregister();
+        });
+        // The document up to the console's part, until a frame of it is
+        // drawn: the data file's part and its controls parsed, the console's
+        // not yet.
+        page.going = page.goto(`${page.origin}probe-split/`, 'load').catch(() => {});
+        for (const until = Date.now() + 30000; ;) {
+            const drawn = await page.evaluate(() => location.pathname === '/probe-split/' &&
+                                                    (window.probed?.frames.length ?? 0) > 1 &&
+                                                    document.getElementById('file-note') !== null)
+                .catch(() => false);
+            if (drawn)
+                break;
+            assert.ok(Date.now() < until, 'a frame of the first part drawn within 30 s');
+            await pause(50);
+        }
+        page.server.release();
+        await page.waitFor(() => /9/.test(document.getElementById('file-note')?.textContent ?? ''), 30000);
+        const frames = JSON.parse(await page.evaluate(() => {
+            window.probed.stop();
+            return JSON.stringify(window.probed.frames);
+        }));
+        const last = frames.at(-1);
+        for (const [k, frame] of frames.entries()) {
+            const moved = frame.places.filter((_, p) => frame.boxes[p] !== null && frame.boxes[p] !== last.boxes[p]);
+            assert.deepEqual(moved, [], `frame ${k + 1} of ${frames.length}: parts not where they stay`);
+        }
+        await page.close();
     });
 
     it('paints Korean once chosen with the switch, before the modules run', async () => {
