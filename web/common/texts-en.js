@@ -32,6 +32,7 @@ const english = {
     loadFile: 'Load a file\u2026',
     sample: 'The sample',
     undo: 'Undo',
+    ownAside: 'Your own file was kept aside when an exercise took its place: Undo brings it back.',
     sampleReplaced: 'The sample replaced your matrix.',
     replacedInAnotherTab: 'A later change in another tab replaced your change here.',
     dataHint: 'Numbers separated by blanks: for a size n the first n\u00d7n are taken, row by row. The ' +

@@ -60,6 +60,7 @@ const korean = {
     loadFile: '파일 불러오기\u2026',
     sample: '예제',
     undo: '되돌리기',
+    ownAside: '문제가 내 파일의 자리를 차지할 때 내 파일을 따로 보관했습니다: 되돌리기로 다시 가져옵니다.',
     sampleReplaced: '예제가 입력하신 행렬을 대신했습니다.',
     replacedInAnotherTab: '다른 탭에서 나중에 한 변경이 이 탭에서 한 변경을 대신했습니다.',
     dataHint: '숫자는 공백으로 구분합니다: 크기 n에는 앞의 n\u00d7n개가 행 순서로 쓰입니다. 프로그램은 크기를 ' +

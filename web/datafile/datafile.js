@@ -25,7 +25,7 @@ import { say } from '../console/announce.js';
 import { noteOf } from './checker.js';
 import { byId } from '../common/dom.js';
 import { show } from '../common/language.js';
-import { askToLast, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
+import { askToLast, forget, keepAtOnce, keepNewer, onKept, recall, recallNewest } from './store.js';
 import { failureOf } from '../common/failure.js';
 
 /** @typedef {import('./checker.js').Reading} Reading */
@@ -34,6 +34,7 @@ import { failureOf } from '../common/failure.js';
 const NOTE_DELAY = 300;           // ms after the last keystroke before the note is made again
 const KEEP_DELAY = 300;           // and before the file is kept (a page that goes keeps it at once)
 const KEPT = 'data-file';         // the name it is kept by
+const ASIDE = 'data-file-own';    // the student's own file, kept aside while an exercise's matrix is in its place
 
 // This tab, whose id lasts through a reload (session storage is the tab's
 // own): a file kept by another tab is said to be that tab's.
@@ -68,6 +69,7 @@ const pane = {
     sample: null,                 // the sample's bytes, once fetched
     /** @type {{ bytes: Uint8Array, loaded: boolean, own: boolean } | null} */
     replaced: null,               // what the sample (or a matrix asked for) replaced, for Undo
+    aside: false,                 // `replaced` is the student's own file, kept aside (ASIDE) for the next visit
     kept: false,                  // the file shown is the one kept from an earlier visit
     elsewhere: false,             // and another tab changed it last
     changed: 0,                   // when the file shown was changed (ms since 1970), in whichever tab
@@ -243,6 +245,14 @@ function keepBeforeGoing() {
     keepNewer(KEPT, value);
 }
 
+// The student's own file kept aside is let go once nothing brings it back.
+function dropAside() {
+    if (!pane.aside)
+        return;
+    pane.aside = false;
+    forget(ASIDE);
+}
+
 // A file of the student's own is kept: the browser is asked to keep it
 // for good, and a refusal is said.
 async function ownFile() {
@@ -263,6 +273,7 @@ function edited() {
     pane.mine = pane.changed;
     pane.version += 1;
     pane.replaced = null;
+    dropAside();
     pane.put = false;
     pane.undoNote.hidden = true;
     if (pane.noteTimer !== null)
@@ -340,6 +351,14 @@ function put(text, own, key, figures) {
         pane.replaced = { bytes: fileBytes(), loaded: pane.loaded, own: pane.own };
     pane.kept = false;
     pane.own = own;
+    // An exercise's matrix is kept in the file's place so that the other
+    // tabs are told; the student's own file is kept aside, so that after a
+    // reload too it is one Undo away.
+    if (!own && pane.replaced.own && !pane.aside) {
+        pane.aside = true;
+        keepNewer(ASIDE, { bytes: pane.replaced.bytes, loaded: pane.replaced.loaded, time: Date.now(), tab: tab.id,
+                           own: true });
+    }
     showFile(new TextEncoder().encode(text), true);
     if (own)
         ownFile();
@@ -358,6 +377,7 @@ export async function loadFile(file) {
     pane.kept = false;
     pane.own = true;
     pane.replaced = null;
+    dropAside();
     pane.put = false;
     pane.undoNote.hidden = true;
     showFile(bytes, true);
@@ -386,6 +406,20 @@ export async function openDataFile(fetchBytes) {
         // This tab's own change, kept as it went: still its own.
         if (kept.tab === tab.id)
             pane.mine = kept.time ?? 0;
+        // An exercise's matrix in the place of the student's own file,
+        // kept aside: one Undo away again.
+        const aside = await recall(ASIDE);
+        if (aside !== undefined && aside.bytes instanceof Uint8Array && pane.version === version + 1) {
+            if (pane.own) {
+                forget(ASIDE);
+            } else {
+                pane.replaced = { bytes: aside.bytes, loaded: aside.loaded === true, own: true };
+                pane.put = true;
+                pane.aside = true;
+                show(pane.undoText, 'ownAside');
+                pane.undoNote.hidden = false;
+            }
+        }
         return;
     }
     // The sample, untouched, is not kept: it is no file of the student's.
@@ -407,6 +441,7 @@ pane.undoButton.addEventListener('click', () => {
         return;
     const { bytes, loaded, own } = pane.replaced;
     pane.replaced = null;
+    dropAside();
     pane.put = false;
     pane.undoNote.hidden = true;
     pane.own = own;

@@ -68,13 +68,21 @@ describe(`an exercise handed out in ${engine}`, () => {
         assert.equal(await student.evaluate(() => window.gaussJordan.runText()),
                      untilLastPrompt(withEchoes(nativeText('-7 3\n5 8\n', '2\n-1\n'), ['2', '-1'])));
         assert.match(await textOf(student, '#undo-text'), /The exercise\u2019s matrix \(size 2\) replaced your matrix/);
-        // The student's own file is one Undo away.
-        await student.click('#undo');
-        assert.equal(await data(student), '1 2\n3 5\n');
-        // A reload opens nothing again: the address holds no exercise.
+        // A reload opens nothing again: the address holds no exercise. The
+        // student's own file, kept aside, is one Undo away still.
         await student.reload();
         await waitFor(student, 'waiting', 1);
         assert.equal((await settings(student)).hash, '');
+        await student.waitFor(() => !document.getElementById('undo-note').hidden, 20000);
+        assert.equal(await data(student), '-7 3\n5 8\n');
+        assert.equal(await textOf(student, '#undo-text'),
+                     'Your own file was kept aside when an exercise took its place: Undo brings it back.');
+        await student.click('#undo');
+        assert.equal(await data(student), '1 2\n3 5\n');
+        // Back, it is the file kept.
+        await student.reload();
+        await waitFor(student, 'waiting', 1);
+        await student.waitFor(() => document.getElementById('data').value === '1 2\n3 5\n', 20000);
         assert.deepEqual(await pageErrors(student), []);
         await student.close();
     });
