@@ -35,8 +35,10 @@ import '../places/where.js';
 import { languageCode } from '../common/language.js';
 import { keepOffline } from './offline.js';
 import './drop.js';
-import './link.js';
 import './panes.js';
+// After panes.js: link.js brings in run.js, whose Enter at the prompt
+// must follow the phone's scroll to the console, as the imports order them.
+import './link.js';
 import { fetchBytes, fileOpening, firstPrompt, makeWorker, prepare, start } from '../program/run.js';
 import './save.js';
 import { selection } from '../console/selection.js';
